@@ -1,0 +1,71 @@
+#include "app/commandline.h"
+
+#include "buildinfo.h"
+#include "reminders/remindertable.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Klokkavard: alarm clock and reminders in the notification area."));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Show the version and exit."));
+    const QCommandLineOption listOption(
+        QStringLiteral("list"),
+        QStringLiteral("Print the reminder list as the main window shows it and exit."));
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"),
+        QStringLiteral("Program directory: the folder that holds msg (default: the "
+                       "executable's folder)."),
+        QStringLiteral("PATH"));
+    parser.addOptions({helpOption, versionOption, listOption, dirOption});
+
+    CommandLine cl;
+    if (!parser.parse(arguments))
+        cl.error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        cl.error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+    cl.help = parser.isSet(helpOption);
+    cl.version = parser.isSet(versionOption);
+    cl.list = parser.isSet(listOption);
+    cl.dir = parser.value(dirOption);
+    cl.helpText = parser.helpText();
+    return cl;
+}
+
+std::optional<QString> ResolveProgramDir(const QString &dir, const QString &executableDir,
+                                         QString *error)
+{
+    if (dir.isEmpty())
+        return executableDir;
+    const QFileInfo info(dir);
+    if (!info.exists()) {
+        *error = QStringLiteral("The folder %1 does not exist.").arg(dir);
+        return std::nullopt;
+    }
+    if (!info.isDir()) {
+        *error = QStringLiteral("%1 is not a folder.").arg(dir);
+        return std::nullopt;
+    }
+    return info.absoluteFilePath();
+}
+
+int PrintReminderList(const QString &programDir)
+{
+    const ReminderTable table = LoadReminders(programDir);
+    QByteArray out;
+    for (int i = 0; i < table.size(); ++i) {
+        out += table.Enabled[i] ? "[x] " : "[ ] ";
+        out += table.ScheduleText[i].toUtf8();
+        out += '\n';
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

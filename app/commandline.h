@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks for.
+struct CommandLine
+{
+    bool list = false;
+    bool help = false;
+    bool version = false;
+    QString dir; // empty: the executable's folder
+    QString error;
+    QString helpText;
+};
+
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+// Prints the reminder list as the main window shows it, in UTF-8. Returns the exit status.
+int PrintReminderList(const QString &programDir);
+
+// The folder that holds msg, or an error text when `dir` names no usable folder.
+std::optional<QString> ResolveProgramDir(const QString &dir, const QString &executableDir,
+                                         QString *error);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Runs the program: the command-line modes or the tray application.
+int RunKlokkavard(int argc, char **argv);

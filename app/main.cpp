@@ -1,0 +1,6 @@
+#include "app/klokkavardapp.h"
+
+int main(int argc, char **argv)
+{
+    return RunKlokkavard(argc, argv);
+}

@@ -1,0 +1,167 @@
+#include "reminders/reminderfile.h"
+
+#include "buildinfo.h"
+#include "reminders/codepage1251.h"
+#include "reminders/rulecodes.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kEndWord = QStringLiteral("[end]");
+const QString kBreak = QStringLiteral("<br>");
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct SectionWord
+{
+    QString word;
+    Section section;
+};
+
+const SectionWord kSectionWords[] = {
+    {QStringLiteral("[date]"), Section::Date},       {QStringLiteral("[time]"), Section::Time},
+    {QStringLiteral("[select]"), Section::Select},   {QStringLiteral("[msg]"), Section::Msg},
+    {QStringLiteral("[win_msg]"), Section::WinMsg},  {QStringLiteral("[sound]"), Section::Sound},
+    {QStringLiteral("[hide_win]"), Section::HideWin}, {QStringLiteral("[off_comp]"), Section::OffComp},
+};
+
+const QString &WordOf(Section section)
+{
+    for (const SectionWord &w : kSectionWords) {
+        if (w.section == section)
+            return w.word;
+    }
+    Q_UNREACHABLE();
+}
+
+// Lines end at CR or CR LF; a lone LF stays inside the line.
+class LineReader
+{
+public:
+    explicit LineReader(const QString &text) : m_text(text) {}
+
+    std::optional<QString> next()
+    {
+        if (m_pos >= m_text.size())
+            return std::nullopt;
+        qsizetype end = m_text.indexOf(u'\r', m_pos);
+        if (end < 0)
+            end = m_text.size();
+        QString line = m_text.mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (m_pos < m_text.size() && m_text[m_pos] == u'\n')
+            ++m_pos;
+        return line;
+    }
+
+private:
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+QString MessageToLine(const QString &message)
+{
+    QString line = message;
+    line.replace(kCrLf, kBreak);
+    for (QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(0x2028), QChar(0x2029)})
+        line.replace(c, kBreak);
+    return line;
+}
+
+QString MessageFromLine(const QString &line)
+{
+    QString message = line;
+    return message.replace(kBreak, kCrLf);
+}
+
+ReminderRead ReadReminder(QByteArrayView bytes)
+{
+    const QString text = DecodeCp1251(bytes);
+    LineReader lines(text);
+    ReminderRead read;
+    for (int step = 0; step < kMaxReadSteps; ++step) {
+        const std::optional<QString> head = lines.next();
+        if (!head)
+            break;
+        if (*head == kEndWord) {
+            read.complete = true;
+            break;
+        }
+        const SectionWord *word = nullptr;
+        for (const SectionWord &w : kSectionWords) {
+            if (w.word == *head)
+                word = &w;
+        }
+        if (!word)
+            continue; // banner, blank or stray line
+        // A value line is taken as it stands, even when it reads like a section word.
+        const std::optional<QString> line = lines.next();
+        if (!line)
+            break;
+        SectionRead section{word->section, *line, QString()};
+        const bool takesValue = (word->section == Section::Date && DateRuleTakesValue(*line)) ||
+                                (word->section == Section::Time && TimeRuleTakesValue(*line));
+        if (takesValue)
+            section.value = lines.next().value_or(QString());
+        if (word->section == Section::Msg)
+            section.line = MessageFromLine(section.line);
+        read.sections.append(section);
+    }
+    return read;
+}
+
+std::optional<ReminderRead> ReadReminderFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(kMaxReminderFileBytes);
+    return ReadReminder(bytes);
+}
+
+QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stamp)
+{
+    const QString rule(44, u'.');
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+
+    QStringList out;
+    out << rule << QStringLiteral("Klokka vard v.2.0") + QString(27, u'.') << rule;
+    out << WordOf(Section::Date) << lines.dateLine;
+    if (DateRuleTakesValue(lines.dateLine))
+        out << lines.dateValue;
+    out << WordOf(Section::Time) << lines.timeLine;
+    if (TimeRuleTakesValue(lines.timeLine))
+        out << lines.timeValue;
+    out << WordOf(Section::Select) << lines.select;
+    out << WordOf(Section::Msg) << MessageToLine(lines.message);
+    out << WordOf(Section::WinMsg) << flag(lines.winMsg);
+    out << WordOf(Section::Sound) << lines.sound;
+    out << WordOf(Section::HideWin) << flag(lines.hideWin);
+    out << WordOf(Section::OffComp) << flag(lines.offComp);
+    out << kEndWord << rule;
+    out << stamp.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + u' ' + QString(26, u'.');
+    out << rule << QString() << QStringLiteral(KLOKKAVARD_NOTICE)
+        << QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS);
+
+    QByteArray bytes;
+    for (const QString &line : out) {
+        bytes += EncodeCp1251(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool WriteReminderFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that are missing. "run" installs what building and running
+# the program need; "test" adds what the tests need (an X server, a window manager with a
+# tray, xdotool, faketime, a sound server without a sound card).
+set -euo pipefail
+
+build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core)
+test_pkgs=(xvfb xauth xdotool icewm x11-utils wmctrl imagemagick faketime
+    pulseaudio pulseaudio-utils sox desktop-file-utils)
+
+pkgs=("${build_pkgs[@]}")
+if [ "${1:-run}" = test ]; then
+    pkgs+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
