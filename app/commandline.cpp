@@ -36,6 +36,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     cl.version = parser.isSet(versionOption);
     cl.list = parser.isSet(listOption);
     cl.dir = parser.value(dirOption);
+    // An empty PATH would quietly fall back to the executable's folder.
+    if (cl.error.isEmpty() && parser.isSet(dirOption) && cl.dir.isEmpty())
+        cl.error = QStringLiteral("--dir needs a folder path.");
     cl.helpText = parser.helpText();
     return cl;
 }
@@ -60,6 +63,14 @@ std::optional<QString> ResolveProgramDir(const QString &dir, const QString &exec
 int PrintReminderList(const QString &programDir)
 {
     const ReminderTable table = LoadReminders(programDir);
+    // The window shows such a folder as an empty list; here an empty output would hide why.
+    const QString msg = MsgFolder(programDir);
+    if (!QFileInfo(msg).isDir()) {
+        const QByteArray error =
+            QStringLiteral("klokkavard: cannot create the folder %1.\n").arg(msg).toUtf8();
+        std::fwrite(error.constData(), 1, size_t(error.size()), stderr);
+        return 2;
+    }
     QByteArray out;
     for (int i = 0; i < table.size(); ++i) {
         out += table.Enabled[i] ? "[x] " : "[ ] ";

@@ -1,10 +1,13 @@
 #include "app/klokkavardapp.h"
 
+#include "app/application.h"
 #include "app/commandline.h"
 #include "buildinfo.h"
+#include "platform/platform.h"
+#include "resources/pictures.h"
+#include "scheduler/clock.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -61,8 +64,12 @@ int RunKlokkavard(int argc, char **argv)
         Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;
     }
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Klokkavard"));
-    window.show();
+    // The program lives in the tray: closing its last window must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(Pictures::ClockFaceIcon());
+    SystemClock clock;
+    const std::unique_ptr<Platform> platform = CreateSystemPlatform();
+    Application klokkavard(*dir, clock, *platform);
+    klokkavard.Start();
     return app.exec();
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "reminders/editorstate.h"
+#include "reminders/remindertable.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class AboutWindow;
+class AlarmActions;
+class Clock;
+class MainWindow;
+class MessageCatalogue;
+class Platform;
+class Scheduler;
+
+// The program's state and its windows, handed to every window; tests build a fresh one
+// with their own clock, platform and actions.
+class Application : public QObject
+{
+    Q_OBJECT
+public:
+    // `actions` null: the program's own alarm windows carry out what fires.
+    Application(const QString &programDir, const Clock &clock, Platform &platform,
+                AlarmActions *actions = nullptr);
+    ~Application() override;
+
+    // Loads the main window: the start-up sequence.
+    void Start();
+
+    const QString &programDir() const { return m_programDir; }
+    const Clock &clock() const { return m_clock; }
+    Platform &platform() { return m_platform; }
+    ReminderTable &table() { return m_table; }
+    Scheduler &scheduler() { return *m_scheduler; }
+    MessageCatalogue &messages() { return *m_messages; }
+    MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    AboutWindow *aboutWindow() const;
+    EditorState &editorState() { return m_editorState; }
+
+    // Reads the msg folder into the table and the main list.
+    void LoadReminders();
+    // Rewrites the file of list line `index` with its check-box state.
+    bool writeReminderFromList(int index, bool ticked);
+
+    // Ends the program; tests replace it.
+    std::function<void()> quitProgram;
+
+public slots:
+    void OpenEditorForNew();
+    void OpenEditorForEdit(int index);
+    void showAbout();
+    void requestExit();
+
+private:
+    void deleteSelectedReminder();
+
+    QString m_programDir;
+    const Clock &m_clock;
+    Platform &m_platform;
+    std::unique_ptr<AlarmActions> m_ownActions;
+    ReminderTable m_table;
+    EditorState m_editorState;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<MessageCatalogue> m_messages;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    QPointer<AboutWindow> m_about;
+};

@@ -1,0 +1,182 @@
+#include "app/mainwindow.h"
+
+#include "app/application.h"
+#include "app/trayicon.h"
+#include "dialogs/messagecatalogue.h"
+#include "platform/platform.h"
+#include "scheduler/scheduler.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QSystemTrayIcon>
+
+namespace {
+constexpr int kLastWrittenState = Qt::UserRole; // the check state the file holds
+}
+
+MainWindow::MainWindow(Application &app) : m_app(app)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Klokkavard"));
+    setTitle(QStringLiteral("Klokkavard"));
+    enableDragging(7455);
+    addClosePicture(7000, 80);
+    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::hide);
+
+    const QStringList words{QStringLiteral("Новая запись"), QStringLiteral("Редактировать"),
+                            QStringLiteral("Удалить")};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i] = MakeWordButton(words[i], TwRect(120 + i * 1440, 560, 1455, 375), this);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { command1Clicked(i); });
+    }
+    Command1[2]->move(Tw(3000), Tw(560));
+    Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(6120, 5460, 1155, 375), this);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(TwRect(120, 1020, 7160, 4350));
+    QFont listFont(QStringList{QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono")});
+    listFont.setPointSizeF(9.75);
+    List1->setFont(listFont);
+    connect(List1, &QListWidget::currentRowChanged, this, &MainWindow::listClicked);
+    connect(List1, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
+
+    m_tray = new TrayIcon(this);
+    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &MainWindow::showMainWindow);
+    connect(m_tray->mnuNew, &QAction::triggered, &m_app, &Application::OpenEditorForNew);
+    connect(m_tray->mnuAbout, &QAction::triggered, &m_app, &Application::showAbout);
+    connect(m_tray->mnuExit, &QAction::triggered, &m_app, &Application::requestExit);
+
+    Timer1.setInterval(500);
+    connect(&Timer1, &QTimer::timeout, this, &MainWindow::tick);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Load()
+{
+    SetTitleBar(false);
+    SetTitleBar(true);
+    ShowTrayIcon();
+    m_app.platform().keepOutOfTaskList(this);
+    hide();
+    QPalette pal = List1->palette();
+    pal.setColor(QPalette::Base, QColor(123, 193, 217));
+    pal.setColor(QPalette::Text, Qt::black);
+    List1->setPalette(pal);
+    m_app.LoadReminders();
+    m_app.scheduler().CheckStartupReminders();
+    TrayRefreshTicks = 0;
+    Timer1.start();
+}
+
+void MainWindow::tick()
+{
+    m_app.scheduler().CheckDueReminders();
+    if (++TrayRefreshTicks >= 10) {
+        ShowTrayIcon();
+        TrayRefreshTicks = 0;
+    }
+}
+
+void MainWindow::SetTitleBar(bool show)
+{
+    // The window draws its own strip; the caption stays as the window's title so the
+    // system still knows the window by it.
+    if (!show) {
+        m_savedCaption = windowTitle();
+        setWindowTitle(QString());
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        return;
+    }
+    setWindowTitle(m_savedCaption);
+    setFixedSize(Tw(7390), Tw(5960));
+}
+
+void MainWindow::ShowTrayIcon()
+{
+    m_tray->ShowTrayIcon();
+}
+
+void MainWindow::showMainWindow()
+{
+    if (!isVisible() && !property("placed").toBool()) {
+        setProperty("placed", true);
+        CenterOnScreen(this);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::fillList()
+{
+    const ReminderTable &table = m_app.table();
+    m_filling = true;
+    List1->clear();
+    for (int i = 0; i < table.size(); ++i) {
+        auto *item = new QListWidgetItem(table.ScheduleText[i]);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        const Qt::CheckState state = table.Enabled[i] ? Qt::Checked : Qt::Unchecked;
+        item->setCheckState(state);
+        item->setData(kLastWrittenState, int(state));
+        List1->addItem(item);
+    }
+    m_filling = false;
+}
+
+int MainWindow::selectedIndex() const
+{
+    return List1->currentRow();
+}
+
+void MainWindow::listClicked(int row)
+{
+    if (m_filling || row < 0)
+        return;
+    QListWidgetItem *item = List1->item(row);
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (m_app.writeReminderFromList(row, ticked)) {
+        item->setData(kLastWrittenState, int(item->checkState()));
+        return;
+    }
+    // The file still holds the old state: show that.
+    m_filling = true;
+    item->setCheckState(Qt::CheckState(item->data(kLastWrittenState).toInt()));
+    m_filling = false;
+}
+
+void MainWindow::command1Clicked(int index)
+{
+    MessageCatalogue &messages = m_app.messages();
+    const int selected = selectedIndex();
+    switch (index) {
+    case 0:
+        m_app.OpenEditorForNew();
+        break;
+    case 1:
+        if (selected < 0) {
+            messages.MessageOwner = this;
+            messages.ShowMessage(10);
+        } else {
+            m_app.OpenEditorForEdit(selected);
+        }
+        break;
+    case 2:
+        messages.MessageOwner = this;
+        if (selected >= 0)
+            messages.ShowMessage(1, List1->item(selected)->text());
+        else
+            messages.ShowMessage(9);
+        break;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window never ends the program; it goes back to the tray.
+    event->ignore();
+    hide();
+}

@@ -1,0 +1,42 @@
+#include "app/trayicon.h"
+
+#include "resources/pictures.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+TrayIcon::TrayIcon(QObject *parent) : QObject(parent), mnuMenu(new QMenu)
+{
+    mnuMenu->setObjectName(QStringLiteral("mnuMenu"));
+    mnuMainMenu = mnuMenu->addAction(QStringLiteral("Главное меню"));
+    mnuNew = mnuMenu->addAction(QStringLiteral("Новая запись"));
+    mnuMenu->addSeparator(); // mnuL1
+    mnuAbout = mnuMenu->addAction(QStringLiteral("О программе"));
+    mnuMenu->addSeparator(); // mnuL3
+    mnuExit = mnuMenu->addAction(QStringLiteral("Выход"));
+    connect(mnuMainMenu, &QAction::triggered, this, &TrayIcon::showMainWindowRequested);
+    connect(mnuMenu, &QMenu::aboutToShow, this, [this] { TrayBusy = true; });
+    connect(mnuMenu, &QMenu::aboutToHide, this, [this] { TrayBusy = false; });
+
+    m_icon = new QSystemTrayIcon(Pictures::ClockFaceIcon(), this);
+    m_icon->setToolTip(QStringLiteral("Klokkavard"));
+    // The tray shows the menu itself: on the right button with an X11 tray, through the
+    // menu protocol with a D-Bus one.
+    m_icon->setContextMenu(mnuMenu);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick && !TrayBusy)
+            emit showMainWindowRequested();
+    });
+}
+
+TrayIcon::~TrayIcon()
+{
+    delete mnuMenu;
+}
+
+void TrayIcon::ShowTrayIcon()
+{
+    m_icon->hide();
+    m_icon->show();
+    ++m_renewals;
+}

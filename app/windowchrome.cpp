@@ -1,0 +1,145 @@
+#include "app/windowchrome.h"
+
+#include "resources/pictures.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+PictureButton::PictureButton(const QPixmap &picture, QWidget *parent)
+    : QAbstractButton(parent), m_picture(picture)
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(sizeHint());
+}
+
+void PictureButton::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return m_picture.deviceIndependentSize().toSize();
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(QPoint(0, 0), m_picture);
+}
+
+ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    QFont titleFont(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    titleFont.setPointSizeF(9.75);
+    titleFont.setBold(true);
+    // The shadow first, so that the white layer lies over it.
+    const std::array<QPoint, 2> places{QPoint(Tw(120), Tw(120)), QPoint(Tw(150), Tw(150))};
+    const std::array<QColor, 2> colours{Qt::white, Qt::black};
+    for (int i : {1, 0}) {
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(titleFont);
+        label->move(places[i]);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, colours[i]);
+        label->setPalette(pal);
+        label->installEventFilter(this);
+        Label2[i] = label;
+    }
+}
+
+void ChromeWindow::setTitle(const QString &title)
+{
+    for (QLabel *label : Label2) {
+        label->setText(title);
+        label->adjustSize();
+    }
+    setWindowTitle(title);
+}
+
+QString ChromeWindow::title() const
+{
+    return Label2[0]->text();
+}
+
+void ChromeWindow::enableDragging(int widthTwips)
+{
+    if (!m_dragArea) {
+        m_dragArea = new QWidget(this);
+        m_dragArea->installEventFilter(this);
+        m_dragArea->lower(); // under the title layers and the close picture
+    }
+    m_dragArea->setGeometry(0, 0, Tw(widthTwips), Pictures::StripHeight);
+}
+
+PictureButton *ChromeWindow::addClosePicture(int xTwips, int yTwips)
+{
+    if (!m_close) {
+        m_close = new PictureButton(Pictures::CloseCross(), this);
+        m_close->setToolTip(QStringLiteral("Закрыть окно"));
+        connect(m_close, &QAbstractButton::clicked, this, &ChromeWindow::closePictureClicked);
+    }
+    m_close->move(Tw(xTwips), Tw(yTwips));
+    m_close->raise();
+    return m_close;
+}
+
+void ChromeWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Pictures::PaintWindowBackground(p, rect());
+}
+
+bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The strip and the title drag the window, with the left button alone.
+    const bool onStrip = m_dragArea && (watched == m_dragArea || watched == Label2[0] ||
+                                        watched == Label2[1]);
+    if (onStrip && event->type() == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->buttons() == Qt::LeftButton && windowHandle()) {
+            windowHandle()->startSystemMove();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetTopmost(QWidget *window, bool on)
+{
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+    if (visible)
+        window->show(); // changing the flags hides a shown window
+}
+
+QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent)
+{
+    auto *button = new QPushButton(word, parent);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    // A style sheet, not the palette: every widget style honours it.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"
+                       "QPushButton:pressed { background: #e8e8b0; }"
+                       "QPushButton:focus { border: 2px solid #004020; }")
+            .arg(Pictures::ButtonYellow.name()));
+    return button;
+}
+
+void CenterOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}

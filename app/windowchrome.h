@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+// Places and sizes are designed in twips, 15 to a logical pixel.
+constexpr int Tw(int twips) { return (twips + 7) / 15; }
+inline QRect TwRect(int x, int y, int w, int h) { return QRect(Tw(x), Tw(y), Tw(w), Tw(h)); }
+
+// A flat clickable picture: the close cross, and later the editor's pictures.
+class PictureButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit PictureButton(const QPixmap &picture, QWidget *parent = nullptr);
+    void setPicture(const QPixmap &picture);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// The look every window shares: no system title bar, the drawn background with its green
+// title strip, the title written twice (a white layer over a black shadow), dragging by the
+// strip with the left button alone, and an optional close picture.
+class ChromeWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChromeWindow(QWidget *parent = nullptr);
+
+    // Both layers and the system title get the same text, so the window manager and
+    // assistive tools know the window by what it shows.
+    void setTitle(const QString &title);
+    QString title() const;
+
+    // The invisible drag area `Image2` across the strip, `widthTwips` wide.
+    void enableDragging(int widthTwips);
+    bool isDraggable() const { return m_dragArea != nullptr; }
+
+    // The close picture `picClose` at a place in twips; a click emits closePictureClicked().
+    PictureButton *addClosePicture(int xTwips, int yTwips);
+    PictureButton *closePicture() const { return m_close; }
+
+    std::array<QLabel *, 2> Label2{}; // [0] white layer, [1] black shadow
+
+signals:
+    void closePictureClicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_dragArea = nullptr;
+    PictureButton *m_close = nullptr;
+};
+
+// Keeps a window above the windows of other programs, shown without taking the focus.
+void SetTopmost(QWidget *window, bool on);
+
+// The light-yellow buttons carrying a word ("Ok", "Да", "Нет" …).
+QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent);
+
+// Centres a window on the screen it is on (or the primary screen).
+void CenterOnScreen(QWidget *window);

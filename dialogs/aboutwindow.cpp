@@ -1,0 +1,115 @@
+#include "dialogs/aboutwindow.h"
+
+#include "buildinfo.h"
+#include "resources/pictures.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QUrlQuery>
+
+QUrl SupportMailUrl()
+{
+    QUrl url(QStringLiteral("mailto:" KLOKKAVARD_SUPPORT_ADDRESS));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("Subject"), QStringLiteral("Klokkavard v.2.x"));
+    url.setQuery(query);
+    return url;
+}
+
+AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Tw(5925), Tw(3945));
+    setMouseTracking(true);
+    setTitle(QStringLiteral("О программе"));
+    enableDragging(6015);
+    addClosePicture(5520, 80);
+    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
+
+    auto *image1 = new QLabel(this);
+    image1->setGeometry(TwRect(240, 660, 480, 480));
+    image1->setPixmap(Pictures::ClockFace(32, devicePixelRatioF()));
+
+    struct Line
+    {
+        int index;
+        QRect place;
+        QString text;
+    };
+    const QString address = QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS);
+    const Line lines[] = {
+        {0, TwRect(840, 660, 1935, 255), QStringLiteral("Klokka vard v.2.00.0001")},
+        {1, TwRect(840, 900, 1455, 255), QStringLiteral("14 ноября 2002")},
+        {2, TwRect(240, 1320, 1455, 255), QStringLiteral("Автор:")},
+        {3, TwRect(1800, 1320, 2295, 255), QStringLiteral(KLOKKAVARD_AUTHOR)},
+        {9, TwRect(240, 1560, 1455, 255), QStringLiteral("Правообладатель:")},
+        {6, TwRect(1800, 1560, 2295, 255), QStringLiteral(KLOKKAVARD_AUTHOR)},
+        {8, TwRect(160, 3120, 2055, 255), QStringLiteral("Вопросы и предложения:")},
+        {4, TwRect(165, 3435, 1815, 255), address},
+    };
+    for (const Line &line : lines) {
+        auto *label = new QLabel(line.text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(line.place);
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+        Label1[line.index] = label;
+    }
+    QLabel *link = Label1[4];
+    link->setAlignment(Qt::AlignCenter);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setToolTip(QStringLiteral("Пишите: ") + address);
+    setAddressHighlight(false);
+
+    Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    SetTopmost(this, true);
+}
+
+bool AboutWindow::addressHighlighted() const
+{
+    return Label1.at(4)->font().bold();
+}
+
+void AboutWindow::setAddressHighlight(bool on)
+{
+    QLabel *link = Label1[4];
+    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(8.25);
+    font.setUnderline(true);
+    font.setBold(on);
+    link->setFont(font);
+    QPalette pal = link->palette();
+    pal.setColor(QPalette::WindowText, on ? QColor(0, 0, 255) : QColor(Qt::black));
+    link->setPalette(pal);
+}
+
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    const bool isLine = label && label != Label2[0] && label != Label2[1];
+    if (isLine && event->type() == QEvent::MouseMove) {
+        setAddressHighlight(label == Label1[4]);
+        return true; // not on to the window's background
+    }
+    if (isLine && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        openMailLink();
+        return true;
+    }
+    return ChromeWindow::eventFilter(watched, event);
+}
+
+void AboutWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    setAddressHighlight(false);
+    ChromeWindow::mouseMoveEvent(event);
+}
+
+void AboutWindow::openMailLink()
+{
+    QDesktopServices::openUrl(SupportMailUrl()); // no mail program: nothing happens
+    close();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/windowchrome.h"
+
+#include <QUrl>
+
+#include <map>
+
+class QLabel;
+
+// The mail link of the About window: the support address with the subject
+// "Klokkavard v.2.x", encoded as a URL must be.
+QUrl SupportMailUrl();
+
+// `frmAbout`: version, date, author and notice lines and the support address as a link.
+class AboutWindow : public ChromeWindow
+{
+    Q_OBJECT
+public:
+    explicit AboutWindow(QWidget *parent = nullptr);
+
+    std::map<int, QLabel *> Label1; // indexed as designed: 0, 1, 2, 3, 4, 6, 8, 9
+    QPushButton *Command2 = nullptr;
+
+    bool addressHighlighted() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void setAddressHighlight(bool on);
+    void openMailLink();
+};

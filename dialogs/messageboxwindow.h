@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/windowchrome.h"
+
+#include <array>
+
+class QLabel;
+
+// `frmMsgBox`: a borderless, topmost, modeless box with an icon, a text and one or two
+// buttons. It cannot be dragged.
+class MessageBoxWindow : public ChromeWindow
+{
+    Q_OBJECT
+public:
+    explicit MessageBoxWindow(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QLabel *imgTMsg = nullptr; // the one icon slot shown
+    std::array<QPushButton *, 2> Command1{};
+
+signals:
+    // `Command1(index)` was pressed; a close by other means counts as the second button.
+    void answered(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_answered = false;
+};

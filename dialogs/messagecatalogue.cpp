@@ -1,0 +1,117 @@
+#include "dialogs/messagecatalogue.h"
+
+#include "dialogs/messageboxwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using Pictures::MessageIcon;
+
+CatalogueMessage CatalogueEntry(int number, const QString &subject)
+{
+    const QString yes = QStringLiteral("Да");
+    const QString no = QStringLiteral("Нет");
+    const QString ok = QStringLiteral("Ok");
+    const QString error = QStringLiteral("Ошибка");
+    const QString product = QStringLiteral("Klokkavard");
+    switch (number) {
+    case 1:
+        return {MessageIcon::SheetCross, product,
+                QStringLiteral("Вы действительно хотите удалить запись: \"") + subject +
+                    QStringLiteral("\"?"),
+                yes, no};
+    case 2:
+        return {MessageIcon::DriveWarning, error,
+                QStringLiteral("Нет доступа к ") + subject.toUpper() +
+                    QStringLiteral("\r\n\r\nУстройство не готово."),
+                ok, QString()};
+    case 3:
+        return {MessageIcon::Door, product,
+                QStringLiteral("Вы действительно хотите выйти из программы?"), yes, no};
+    case 9:
+        return {MessageIcon::Error, error,
+                QStringLiteral("Удаление невозможно, т.к. запись для удаления не выбрана."), ok,
+                QString()};
+    case 10:
+        return {MessageIcon::Error, error,
+                QStringLiteral("Невозможно редактировать запись, т.к. запись для "
+                               "редактирования не выбрана."),
+                ok, QString()};
+    case 11:
+        return {MessageIcon::Error, error,
+                QStringLiteral("Не удалось сохранить запись. Проверьте, доступна ли папка msg "
+                               "для записи."),
+                ok, QString()};
+    default:
+        return {MessageIcon::Error, error, QString(), ok, QString()};
+    }
+}
+
+MessageCatalogue::MessageCatalogue(QObject *parent) : QObject(parent) {}
+
+MessageCatalogue::~MessageCatalogue()
+{
+    delete m_box.data();
+}
+
+MessageBoxWindow *MessageCatalogue::box() const
+{
+    return m_box;
+}
+
+void MessageCatalogue::setAction(int number, std::function<void()> action)
+{
+    m_actions[number] = std::move(action);
+}
+
+void MessageCatalogue::ShowMessage(int number, const QString &subject)
+{
+    // A request while the box is up replaces the earlier one; an earlier owner other than
+    // the new one gets its window back.
+    if (m_box && m_previousOwner && m_previousOwner != MessageOwner)
+        m_previousOwner->setEnabled(true);
+    m_previousOwner = MessageOwner;
+
+    MessageNumber = number;
+    if (MessageOwner)
+        MessageOwner->setEnabled(false);
+
+    if (!m_box) {
+        m_box = new MessageBoxWindow;
+        connect(m_box, &MessageBoxWindow::answered, this, &MessageCatalogue::buttonPressed);
+    }
+    const CatalogueMessage message = CatalogueEntry(number, subject);
+    m_box->imgTMsg->setPixmap(
+        Pictures::MessageIconPicture(message.icon, m_box->devicePixelRatioF()));
+    m_box->imgTMsg->show();
+    m_box->Label1->setText(QString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_box->setTitle(message.title);
+    const bool two = !message.secondButton.isEmpty();
+    m_box->Command1[0]->setText(message.firstButton);
+    m_box->Command1[1]->setText(message.secondButton);
+    m_box->Command1[0]->move(Tw(two ? 2880 : 4080), Tw(1680));
+    m_box->Command1[1]->move(Tw(4080), Tw(1680));
+    m_box->Command1[0]->show();
+    m_box->Command1[1]->setVisible(two);
+
+    QApplication::beep();
+    CenterOnScreen(m_box);
+    m_box->show();
+    m_box->raise();
+}
+
+void MessageCatalogue::buttonPressed(int index)
+{
+    if (index == 0) {
+        const auto action = m_actions.find(MessageNumber);
+        if (action != m_actions.end() && action->second)
+            action->second();
+        if (MessageNumber == 3)
+            return; // the program ends here
+    }
+    if (MessageOwner)
+        MessageOwner->setEnabled(true);
+    m_previousOwner = nullptr;
+    if (m_box)
+        m_box->close();
+}

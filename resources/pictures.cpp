@@ -1,0 +1,153 @@
+#include "resources/pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace Pictures {
+
+namespace {
+
+QPixmap Canvas(int w, int h, qreal dpr)
+{
+    QPixmap pixmap(qCeil(w * dpr), qCeil(h * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap ClockFace(int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap = Canvas(size, size, devicePixelRatio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    p.setPen(QPen(QColor(0, 90, 45), 2));
+    p.setBrush(QColor(255, 250, 225));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setPen(QPen(Qt::black, 1.2));
+    for (int h = 0; h < 12; ++h) {
+        const qreal a = h * M_PI / 6;
+        const qreal r1 = h % 3 == 0 ? 10 : 11.5;
+        p.drawLine(QPointF(16 + r1 * qSin(a), 16 - r1 * qCos(a)),
+                   QPointF(16 + 13 * qSin(a), 16 - 13 * qCos(a)));
+    }
+    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 16), QPointF(16, 8)); // twelve o'clock
+    p.setPen(QPen(QColor(200, 0, 0), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 16), QPointF(23, 19)); // the minute hand, twenty past
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(16, 16), 1.6, 1.6);
+    return pixmap;
+}
+
+QIcon ClockFaceIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
+        icon.addPixmap(ClockFace(size));
+    return icon;
+}
+
+QPixmap CloseCross(qreal devicePixelRatio)
+{
+    QPixmap pixmap = Canvas(21, 21, devicePixelRatio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, 21, 21), QColor(210, 30, 30));
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(15, 15));
+    p.drawLine(QPointF(15, 6), QPointF(6, 15));
+    return pixmap;
+}
+
+QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio)
+{
+    QPixmap pixmap = Canvas(32, 32, devicePixelRatio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen whiteCross(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap);
+    const QPen redCross(QColor(210, 0, 0), 3, Qt::SolidLine, Qt::RoundCap);
+    switch (icon) {
+    case MessageIcon::Error: // a red disc with a white cross
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 20, 20));
+        p.drawEllipse(QRectF(2, 2, 28, 28));
+        p.setPen(whiteCross);
+        p.drawLine(QPointF(10, 10), QPointF(22, 22));
+        p.drawLine(QPointF(22, 10), QPointF(10, 22));
+        break;
+    case MessageIcon::DriveWarning: { // a disk drive with a yellow warning triangle
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(190, 190, 190));
+        p.drawRect(QRectF(1.5, 12.5, 26, 12));
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(QRectF(5.5, 16.5, 14, 2));
+        QPainterPath triangle;
+        triangle.moveTo(23, 9);
+        triangle.lineTo(31, 28);
+        triangle.lineTo(15, 28);
+        triangle.closeSubpath();
+        p.setBrush(QColor(255, 210, 0));
+        p.drawPath(triangle);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(23, 15), QPointF(23, 22));
+        p.drawPoint(QPointF(23, 25.5));
+        break;
+    }
+    case MessageIcon::SheetCross: // a sheet of paper with a red cross and a pencil
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 2.5, 18, 25));
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        for (int y = 8; y <= 20; y += 4)
+            p.drawLine(QPointF(8, y), QPointF(21, y));
+        p.setPen(redCross);
+        p.drawLine(QPointF(9, 9), QPointF(20, 21));
+        p.drawLine(QPointF(20, 9), QPointF(9, 21));
+        p.setPen(QPen(QColor(230, 160, 30), 3.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(30, 14), QPointF(18, 29));
+        p.setPen(QPen(Qt::black, 1.5));
+        p.drawLine(QPointF(18.5, 28.5), QPointF(16.5, 31));
+        break;
+    case MessageIcon::Door: { // an open door with a red arrow going in
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(60, 40, 20));
+        p.drawRect(QRectF(14.5, 2.5, 14, 27));
+        QPainterPath leaf;
+        leaf.moveTo(14.5, 2.5);
+        leaf.lineTo(22, 6);
+        leaf.lineTo(22, 31);
+        leaf.lineTo(14.5, 29.5);
+        leaf.closeSubpath();
+        p.setBrush(QColor(170, 110, 50));
+        p.drawPath(leaf);
+        p.setPen(QPen(QColor(210, 0, 0), 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(1, 17), QPointF(17, 17));
+        QPainterPath head;
+        head.moveTo(20, 17);
+        head.lineTo(13, 11);
+        head.lineTo(13, 23);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 0, 0));
+        p.drawPath(head);
+        break;
+    }
+    }
+    return pixmap;
+}
+
+void PaintWindowBackground(QPainter &painter, const QRect &rect)
+{
+    painter.fillRect(rect, BodyBeige);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), StripHeight), StripGreen);
+    painter.setPen(QPen(StripGreen, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(1, 1, -1, -1));
+}
+
+} // namespace Pictures

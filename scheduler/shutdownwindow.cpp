@@ -1,0 +1,61 @@
+#include "scheduler/shutdownwindow.h"
+
+#include "platform/platform.h"
+
+#include <QLabel>
+#include <QPainter>
+
+void CountdownBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, 0, filled, height()), QColor(0, 0, 255));
+}
+
+ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
+    : ChromeWindow(parent), m_platform(platform)
+{
+    setObjectName(QStringLiteral("frmOff"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Tw(6360), Tw(2430));
+    setTitle(QStringLiteral("Отключение компьютера"));
+    Label2[0]->resize(Tw(3615), Tw(255));
+    Label2[1]->resize(Tw(3855), Tw(255));
+
+    Label1 = new QLabel(QStringLiteral("До автоматического отключения компьютера осталось "
+                                       "несколько секунд.\nРекомендовано закрыть все "
+                                       "приложения.\n"),
+                        this);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setGeometry(TwRect(120, 600, 6135, 495));
+
+    picBar = new CountdownBar(this);
+    picBar->setGeometry(TwRect(300, 1320, 5775, 200));
+
+    Command1[0] = MakeWordButton(QStringLiteral("Выключить"), TwRect(1200, 1800, 1815, 375), this);
+    Command1[1] = MakeWordButton(QStringLiteral("Отмена"), TwRect(3120, 1800, 1815, 375), this);
+    connect(Command1[0], &QPushButton::clicked, this, [this] { m_platform.startShutdown(); });
+    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
+    addClosePicture(5970, 82);
+    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
+
+    SetTopmost(this, true);
+    platform.keepOutOfTaskList(this);
+    CenterOnScreen(this);
+    ShutdownCounter = 0;
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, &ShutdownWindow::tick);
+    Timer1.start();
+}
+
+void ShutdownWindow::tick()
+{
+    picBar->filled = ShutdownCounter;
+    picBar->update();
+    ++ShutdownCounter;
+    if (ShutdownCounter >= kShutdownTick) {
+        Timer1.stop();
+        m_platform.startShutdown();
+    }
+}

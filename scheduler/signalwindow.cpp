@@ -1,0 +1,72 @@
+#include "scheduler/signalwindow.h"
+
+#include "platform/platform.h"
+
+#include <QAudioOutput>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QUrl>
+
+SignalWindow::SignalWindow(Platform &platform, QWidget *parent) : ChromeWindow(parent)
+{
+    setObjectName(QStringLiteral("frmSignal"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setTitle(QStringLiteral("Сообщение"));
+    Label2[0]->resize(Tw(3615), Tw(255));
+    Label2[1]->resize(Tw(3735), Tw(255));
+
+    Label1 = new QLabel(QStringLiteral("Сообщение"), this);
+    Label1->setTextFormat(Qt::PlainText); // the reminder's own text, never markup
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font(QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(12);
+    Label1->setFont(font);
+
+    Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 4080, 1155, 375), this);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    addClosePicture(3960, 360);
+    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
+
+    // The load steps: the main window's look and size, then the controls' places.
+    setFixedSize(Tw(7395), Tw(5955));
+    Label1->setGeometry(TwRect(240, 600, 6975, 4695));
+    Command2->move(Tw(6120), Tw(5460));
+    addClosePicture(7020, 80);
+    SetTopmost(this, true);
+    platform.keepOutOfTaskList(this);
+    CenterOnScreen(this);
+}
+
+SignalWindow::~SignalWindow() = default;
+
+void SignalWindow::setMessage(const QString &text)
+{
+    QString shown = text;
+    Label1->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void SignalWindow::playSound(const QString &soundSpec)
+{
+    if (!m_player) {
+        m_player = new QMediaPlayer(this);
+        m_audio = new QAudioOutput(this);
+        m_player->setAudioOutput(m_audio);
+    }
+    m_player->stop();
+    m_player->setSource(QUrl::fromLocalFile(soundSpec));
+    m_player->play();
+}
+
+void SignalWindow::stopSound()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void SignalWindow::closeEvent(QCloseEvent *event)
+{
+    stopSound();
+    ChromeWindow::closeEvent(event);
+}

@@ -1,0 +1,57 @@
+#include "scheduler/windowalarmactions.h"
+
+#include "platform/platform.h"
+#include "scheduler/shutdownwindow.h"
+#include "scheduler/signalwindow.h"
+
+WindowAlarmActions::WindowAlarmActions(Platform &platform) : m_platform(platform) {}
+
+WindowAlarmActions::~WindowAlarmActions()
+{
+    delete m_signal.data();
+    delete m_off.data();
+}
+
+SignalWindow *WindowAlarmActions::signalWindow() const
+{
+    return m_signal;
+}
+
+ShutdownWindow *WindowAlarmActions::shutdownWindow() const
+{
+    return m_off;
+}
+
+void WindowAlarmActions::minimiseAllWindows()
+{
+    m_platform.minimiseAllWindows();
+}
+
+SignalWindow &WindowAlarmActions::ensureSignalWindow()
+{
+    if (!m_signal)
+        m_signal = new SignalWindow(m_platform);
+    return *m_signal;
+}
+
+void WindowAlarmActions::showMessage(const QString &text)
+{
+    SignalWindow &window = ensureSignalWindow();
+    window.setMessage(text);
+    window.show();
+    window.raise();
+}
+
+void WindowAlarmActions::playSound(const QString &soundSpec)
+{
+    ensureSignalWindow().playSound(soundSpec);
+}
+
+void WindowAlarmActions::showShutdownCountdown()
+{
+    // A countdown already running is only shown again; it goes on from where it stands.
+    if (!m_off)
+        m_off = new ShutdownWindow(m_platform);
+    m_off->show();
+    m_off->raise();
+}

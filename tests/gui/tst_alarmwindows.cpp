@@ -1,0 +1,305 @@
+// What a fired reminder does on screen: the message window with its player, the shutdown
+// countdown, and minimising all windows, through the program's own windows.
+
+#include "scheduler/shutdownwindow.h"
+#include "scheduler/signalwindow.h"
+#include "scheduler/windowalarmactions.h"
+#include "tests/fakes/fakeplatform.h"
+#include "tests/gui/appfixture.h"
+
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QtEndian>
+#include <QtMath>
+#include <QtTest>
+
+namespace {
+
+// One second of a 440 Hz tone as a 16-bit mono wave file.
+QByteArray ToneWave()
+{
+    const int rate = 8000;
+    QByteArray samples;
+    for (int i = 0; i < rate; ++i) {
+        const qint16 v = qint16(8000 * qSin(2 * M_PI * 440 * i / rate));
+        samples.append(reinterpret_cast<const char *>(&v), 2);
+    }
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    return "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
+           le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" +
+           le32(quint32(samples.size())) + samples;
+}
+
+QWidget *TopLevel(const QString &objectName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AlarmWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void messageWindowShowsPlainTextTopmost();
+    void laterMessageReplacesText();
+    void soundAloneLeavesWindowHidden();
+    void closingStopsTheSound_data();
+    void closingStopsTheSound();
+    void unplayableSoundIsSilence();
+    void countdownRunsOut();
+    void countdownCancelledAt381();
+    void shutDownNowThenAgainAtEnd();
+    void secondCountdownOnlyShowsRunningOne();
+    void newCountdownAfterCancelStartsAtZero();
+    void allFourActionsFromOneReminder();
+};
+
+void AlarmWindowsTest::messageWindowShowsPlainTextTopmost()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("<b>first</b>\r\nsecond"));
+    SignalWindow *w = actions.signalWindow();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Сообщение"));
+    QCOMPARE(w->Label1->textFormat(), Qt::PlainText);
+    QVERIFY(w->Label1->wordWrap());
+    QCOMPARE(w->Label1->text(), QStringLiteral("<b>first</b>\nsecond"));
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(!w->isDraggable());
+    QCOMPARE(w->size(), QSize(493, 397));
+    QCOMPARE(w->Label1->geometry(), QRect(16, 40, 465, 313));
+    QCOMPARE(w->Command2->pos(), QPoint(408, 364));
+    QCOMPARE(w->closePicture()->pos(), QPoint(468, 5));
+    QVERIFY(platform.taskListWindows.contains(w));
+    QVERIFY(!w->MP1()); // no player until a sound is played
+}
+
+void AlarmWindowsTest::laterMessageReplacesText()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("first"));
+    QPointer<SignalWindow> first = actions.signalWindow();
+    first->hide();
+    actions.showMessage(QStringLiteral("second"));
+    QCOMPARE(actions.signalWindow(), first.data());
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->Label1->text(), QStringLiteral("second"));
+
+    // Closed: the next reminder gets a window built afresh.
+    QTest::mouseClick(first->Command2, Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());
+    actions.showMessage(QStringLiteral("third"));
+    QVERIFY(actions.signalWindow());
+    QCOMPARE(actions.signalWindow()->Label1->text(), QStringLiteral("third"));
+}
+
+void AlarmWindowsTest::soundAloneLeavesWindowHidden()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.playSound(QStringLiteral("/no/such/file.wav"));
+    SignalWindow *w = actions.signalWindow();
+    QVERIFY(w);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->MP1());
+    QCOMPARE(w->MP1()->source(), QUrl::fromLocalFile(QStringLiteral("/no/such/file.wav")));
+}
+
+void AlarmWindowsTest::closingStopsTheSound_data()
+{
+    QTest::addColumn<bool>("byClosePicture");
+    QTest::newRow("Ok") << false;
+    QTest::newRow("close picture") << true;
+}
+
+void AlarmWindowsTest::closingStopsTheSound()
+{
+    QFETCH(bool, byClosePicture);
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("tone.wav"));
+    QFile file(wave);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ToneWave());
+    file.close();
+
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("tea"));
+    actions.playSound(wave);
+    QPointer<SignalWindow> w = actions.signalWindow();
+    QMediaPlayer *player = w->MP1();
+    QCOMPARE(player->source(), QUrl::fromLocalFile(wave));
+    QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+    QList<QMediaPlayer::PlaybackState> states;
+    connect(player, &QMediaPlayer::playbackStateChanged, this,
+            [&states](QMediaPlayer::PlaybackState s) { states << s; });
+    if (byClosePicture)
+        w->closePicture()->click();
+    else
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QCOMPARE(states.value(0), QMediaPlayer::StoppedState); // stopped before the window went
+    QTRY_VERIFY(w.isNull());
+}
+
+void AlarmWindowsTest::unplayableSoundIsSilence()
+{
+    QTemporaryDir dir;
+    const QString notSound = dir.filePath(QStringLiteral("notes.txt"));
+    QFile file(notSound);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a sound at all");
+    file.close();
+
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    // An empty name, "beep", a text file and a URL-looking text are all local files.
+    for (const QString &spec : {QString(), QStringLiteral("beep"), notSound,
+                                QStringLiteral("http://example.invalid/a.wav")}) {
+        actions.playSound(spec);
+        QCOMPARE(actions.signalWindow()->MP1()->source(), QUrl::fromLocalFile(spec));
+        QVERIFY(actions.signalWindow()->MP1()->source().scheme() != QLatin1String("http"));
+    }
+    actions.showShutdownCountdown(); // the other actions still run
+    QVERIFY(actions.shutdownWindow());
+}
+
+void AlarmWindowsTest::countdownRunsOut()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showShutdownCountdown();
+    ShutdownWindow *off = actions.shutdownWindow();
+    QVERIFY(off && off->isVisible());
+    QCOMPARE(off->windowTitle(), QStringLiteral("Отключение компьютера"));
+    QVERIFY(off->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(off->size(), QSize(424, 162));
+    QCOMPARE(off->picBar->geometry(), QRect(20, 88, 385, 13));
+    QVERIFY(off->Timer1.isActive());
+    QCOMPARE(off->Timer1.interval(), 100);
+    off->Timer1.stop(); // the test drives the ticks
+    for (int tick = 1; tick <= 381; ++tick)
+        off->tick();
+    QCOMPARE(off->picBar->filled, 380);
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
+    off->Timer1.start();
+    off->tick(); // tick 382
+    QCOMPARE(off->picBar->filled, 381);
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
+    QVERIFY(!off->Timer1.isActive());
+    QVERIFY(off->isVisible()); // left open after expiry
+}
+
+void AlarmWindowsTest::countdownCancelledAt381()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showShutdownCountdown();
+    QPointer<ShutdownWindow> off = actions.shutdownWindow();
+    off->Timer1.stop();
+    for (int tick = 1; tick <= 381; ++tick)
+        off->tick();
+    QTest::mouseClick(off->Command1[1], Qt::LeftButton); // "Отмена"
+    QTRY_VERIFY(off.isNull());
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
+}
+
+void AlarmWindowsTest::shutDownNowThenAgainAtEnd()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showShutdownCountdown();
+    ShutdownWindow *off = actions.shutdownWindow();
+    off->Timer1.stop();
+    for (int tick = 1; tick <= 100; ++tick)
+        off->tick();
+    QTest::mouseClick(off->Command1[0], Qt::LeftButton); // "Выключить"
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
+    QVERIFY(off->isVisible());
+    for (int tick = 101; tick <= 382; ++tick)
+        off->tick();
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 2);
+}
+
+void AlarmWindowsTest::secondCountdownOnlyShowsRunningOne()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showShutdownCountdown();
+    ShutdownWindow *off = actions.shutdownWindow();
+    off->Timer1.stop();
+    for (int tick = 1; tick <= 50; ++tick)
+        off->tick();
+    off->hide();
+    actions.showShutdownCountdown();
+    QCOMPARE(actions.shutdownWindow(), off);
+    QVERIFY(off->isVisible());
+    QCOMPARE(off->ShutdownCounter, 50);
+}
+
+void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showShutdownCountdown();
+    QPointer<ShutdownWindow> off = actions.shutdownWindow();
+    off->Timer1.stop();
+    for (int tick = 1; tick <= 50; ++tick)
+        off->tick();
+    off->closePicture()->click();
+    QTRY_VERIFY(off.isNull());
+    actions.showShutdownCountdown();
+    QCOMPARE(actions.shutdownWindow()->ShutdownCounter, 0);
+    QCOMPARE(actions.shutdownWindow()->picBar->filled, 0);
+}
+
+void AlarmWindowsTest::allFourActionsFromOneReminder()
+{
+    AppFixture f;
+    QDir().mkpath(f.msgDir());
+    ReminderLines lines;
+    lines.dateLine = QStringLiteral("always");
+    lines.timeLine = QStringLiteral("run");
+    lines.select = QStringLiteral("ok");
+    lines.message = QStringLiteral("all at once");
+    lines.winMsg = true;
+    lines.sound = QStringLiteral("/no/such/sound.wav");
+    lines.hideWin = true;
+    lines.offComp = true;
+    QFile file(QDir(f.msgDir()).filePath(QStringLiteral("0")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ComposeReminderFile(lines, QDateTime::currentDateTime()));
+    file.close();
+
+    // The program's own windows carry out the actions.
+    Application app(f.dir.path(), f.clock, f.platform);
+    app.Start();
+    QCOMPARE(f.platform.count(FakePlatform::Call::MinimiseAllWindows), 1);
+    auto *signal = qobject_cast<SignalWindow *>(TopLevel(QStringLiteral("frmSignal")));
+    QVERIFY(signal && signal->isVisible());
+    QCOMPARE(signal->Label1->text(), QStringLiteral("all at once"));
+    QCOMPARE(signal->MP1()->source(), QUrl::fromLocalFile(QStringLiteral("/no/such/sound.wav")));
+    auto *off = qobject_cast<ShutdownWindow *>(TopLevel(QStringLiteral("frmOff")));
+    QVERIFY(off && off->isVisible());
+    QCOMPARE(f.platform.count(FakePlatform::Call::StartShutdown), 0);
+}
+
+QTEST_MAIN(AlarmWindowsTest)
+#include "tst_alarmwindows.moc"

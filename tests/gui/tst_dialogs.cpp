@@ -1,0 +1,238 @@
+// The message catalogue in its box, and the About window.
+
+#include "dialogs/aboutwindow.h"
+#include "dialogs/messageboxwindow.h"
+#include "dialogs/messagecatalogue.h"
+
+#include "buildinfo.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QtTest>
+
+// Receives what the program hands to the desktop for "mailto:" links.
+class MailCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// A mouse movement with no button down, delivered to one widget.
+static void MoveOver(QWidget *widget)
+{
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void catalogue_data();
+    void catalogue();
+    void ownerDisabledUntilAnswered_data();
+    void ownerDisabledUntilAnswered();
+    void closingByWindowManagerFreesOwner();
+    void laterRequestReplacesEarlier();
+    void messageTextIsPlain();
+
+    void aboutWindowLayoutAndHover();
+    void aboutLinkOpensMailAndCloses();
+};
+
+void DialogsTest::catalogue_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+
+    QTest::newRow("1 delete") << 1 << QStringLiteral("08 марта в 8:00")
+                              << QStringLiteral("Klokkavard")
+                              << QStringLiteral("Вы действительно хотите удалить запись: \"08 "
+                                                "марта в 8:00\"?")
+                              << QStringList{QStringLiteral("Да"), QStringLiteral("Нет")};
+    QTest::newRow("2 drive") << 2 << QStringLiteral("a:") << QStringLiteral("Ошибка")
+                             << QStringLiteral("Нет доступа к A:\r\n\r\nУстройство не готово.")
+                             << QStringList{QStringLiteral("Ok")};
+    QTest::newRow("3 exit") << 3 << QString() << QStringLiteral("Klokkavard")
+                            << QStringLiteral("Вы действительно хотите выйти из программы?")
+                            << QStringList{QStringLiteral("Да"), QStringLiteral("Нет")};
+    QTest::newRow("9 nothing to delete")
+        << 9 << QString() << QStringLiteral("Ошибка")
+        << QStringLiteral("Удаление невозможно, т.к. запись для удаления не выбрана.")
+        << QStringList{QStringLiteral("Ok")};
+    QTest::newRow("10 nothing to edit")
+        << 10 << QString() << QStringLiteral("Ошибка")
+        << QStringLiteral("Невозможно редактировать запись, т.к. запись для редактирования не "
+                          "выбрана.")
+        << QStringList{QStringLiteral("Ok")};
+}
+
+void DialogsTest::catalogue()
+{
+    QFETCH(int, number);
+    QFETCH(QString, subject);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+
+    MessageCatalogue messages;
+    QWidget owner;
+    messages.MessageOwner = &owner;
+    messages.ShowMessage(number, subject);
+    MessageBoxWindow *box = messages.box();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(messages.MessageNumber, number);
+    QCOMPARE(box->windowTitle(), title);
+    QCOMPARE(box->Label2[0]->text(), title);
+    QCOMPARE(box->Label2[1]->text(), title);
+    QCOMPARE(box->Label1->text(), text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(box->imgTMsg->isVisible());
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(box->size(), QSize(356, 148));
+    // One-button messages show "Ok" at the right-hand place.
+    QCOMPARE(box->Command1[0]->text(), buttons[0]);
+    QCOMPARE(box->Command1[0]->pos(), QPoint(buttons.size() == 2 ? 192 : 272, 112));
+    QCOMPARE(box->Command1[1]->isVisible(), buttons.size() == 2);
+    if (buttons.size() == 2) {
+        QCOMPARE(box->Command1[1]->text(), buttons[1]);
+        QCOMPARE(box->Command1[1]->pos(), QPoint(272, 112));
+    }
+}
+
+void DialogsTest::ownerDisabledUntilAnswered_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("actionsRun");
+    QTest::addColumn<bool>("ownerEnabledAfter");
+
+    QTest::newRow("1 yes deletes") << 1 << 0 << 1 << true;
+    QTest::newRow("1 no does nothing") << 1 << 1 << 0 << true;
+    QTest::newRow("3 no keeps running") << 3 << 1 << 0 << true;
+    QTest::newRow("3 yes ends at once") << 3 << 0 << 1 << false;
+    QTest::newRow("9 ok") << 9 << 0 << 0 << true;
+}
+
+void DialogsTest::ownerDisabledUntilAnswered()
+{
+    QFETCH(int, number);
+    QFETCH(int, button);
+    QFETCH(int, actionsRun);
+    QFETCH(bool, ownerEnabledAfter);
+
+    MessageCatalogue messages;
+    int runs = 0;
+    for (int n : {1, 2, 3})
+        messages.setAction(n, [&runs] { ++runs; });
+    QWidget owner;
+    owner.show();
+    messages.MessageOwner = &owner;
+    messages.ShowMessage(number);
+    QVERIFY(!owner.isEnabled());
+
+    QPointer<MessageBoxWindow> box = messages.box();
+    QTest::mouseClick(box->Command1[button], Qt::LeftButton);
+    QCOMPARE(runs, actionsRun);
+    QCOMPARE(owner.isEnabled(), ownerEnabledAfter);
+    if (ownerEnabledAfter)
+        QTRY_VERIFY(box.isNull()); // unloaded
+}
+
+void DialogsTest::closingByWindowManagerFreesOwner()
+{
+    MessageCatalogue messages;
+    int runs = 0;
+    messages.setAction(1, [&runs] { ++runs; });
+    QWidget owner;
+    messages.MessageOwner = &owner;
+    messages.ShowMessage(1, QStringLiteral("x"));
+    QPointer<MessageBoxWindow> box = messages.box();
+    box->close();
+    QCOMPARE(runs, 0); // as "Нет": nothing is deleted
+    QVERIFY(owner.isEnabled());
+    QTRY_VERIFY(box.isNull());
+}
+
+void DialogsTest::laterRequestReplacesEarlier()
+{
+    MessageCatalogue messages;
+    QWidget first, second;
+    messages.MessageOwner = &first;
+    messages.ShowMessage(9);
+    MessageBoxWindow *box = messages.box();
+    messages.MessageOwner = &second;
+    messages.ShowMessage(3);
+    QCOMPARE(messages.box(), box); // one box
+    QCOMPARE(messages.MessageNumber, 3);
+    QVERIFY(first.isEnabled()); // not left disabled by a box that no longer asks it
+    QVERIFY(!second.isEnabled());
+}
+
+void DialogsTest::messageTextIsPlain()
+{
+    MessageCatalogue messages;
+    messages.ShowMessage(1, QStringLiteral("<b>bold</b> &amp;"));
+    QCOMPARE(messages.box()->Label1->textFormat(), Qt::PlainText);
+    QVERIFY(messages.box()->Label1->text().contains(QStringLiteral("<b>bold</b> &amp;")));
+}
+
+void DialogsTest::aboutWindowLayoutAndHover()
+{
+    AboutWindow about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(about.size(), QSize(395, 263));
+    QVERIFY(about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(about.isDraggable());
+    QCOMPARE(about.closePicture()->toolTip(), QStringLiteral("Закрыть окно"));
+    QCOMPARE(about.Label1.at(0)->text(), QStringLiteral("Klokka vard v.2.00.0001"));
+    QCOMPARE(about.Label1.at(4)->text(), QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS));
+    QCOMPARE(about.Label1.at(4)->toolTip(),
+             QStringLiteral("Пишите: " KLOKKAVARD_SUPPORT_ADDRESS));
+    QVERIFY(about.Label1.at(4)->font().underline());
+
+    QVERIFY(!about.addressHighlighted());
+    MoveOver(about.Label1.at(4));
+    QVERIFY(about.addressHighlighted());
+    QCOMPARE(about.Label1.at(4)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // The "Ok" button does not reset it; another text line does.
+    MoveOver(about.Command2);
+    QVERIFY(about.addressHighlighted());
+    MoveOver(about.Label1.at(1));
+    QVERIFY(!about.addressHighlighted());
+    QCOMPARE(about.Label1.at(4)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    MoveOver(about.Label1.at(4));
+    MoveOver(&about); // the background
+    QVERIFY(!about.addressHighlighted());
+}
+
+void DialogsTest::aboutLinkOpensMailAndCloses()
+{
+    MailCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    for (int line : {4, 0}) {
+        QPointer<AboutWindow> about = new AboutWindow;
+        about->show();
+        QTest::mouseClick(about->Label1.at(line), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(catcher.urls.size(), 2);
+    QCOMPARE(catcher.urls[0].toString(QUrl::FullyEncoded),
+             QStringLiteral("mailto:" KLOKKAVARD_SUPPORT_ADDRESS "?Subject=Klokkavard%20v.2.x"));
+}
+
+QTEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"

@@ -1,0 +1,292 @@
+// The main window: start-up, the tick, hiding, the list and its commands.
+
+#include "app/mainwindow.h"
+#include "app/trayicon.h"
+#include "dialogs/aboutwindow.h"
+#include "dialogs/messageboxwindow.h"
+#include "dialogs/messagecatalogue.h"
+#include "tests/gui/appfixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPointer>
+#include <QtTest>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startupCreatesMsgAndFillsList();
+    void startupPassFiresRunReminders();
+    void tickFiresThroughScheduler();
+    void everyTenthTickRenewsTrayIcon();
+    void hidingKeepsListAndWritesNothing();
+    void windowManagerCloseOnlyHides();
+    void chromeOfMainWindow();
+    void listClickRewritesThatFile();
+    void failedWriteShowsOldCheckState();
+    void deleteAsksThenDeletesRightFile();
+    void commandsWithoutSelection_data();
+    void commandsWithoutSelection();
+    void exitRequest();
+    void aboutIsOneWindow();
+};
+
+void MainWindowTest::startupCreatesMsgAndFillsList()
+{
+    AppFixture f;
+    QVERIFY(!QFileInfo::exists(f.msgDir()));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    QVERIFY(QFileInfo(f.msgDir()).isDir());
+    QCOMPARE(w->List1->count(), 0);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->Timer1.isActive());
+    QCOMPARE(w->Timer1.interval(), 500);
+
+
+    AppFixture g;
+    g.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    g.addReminder(QStringLiteral("2"), QStringLiteral("workingdays"), QString(),
+                  QStringLiteral("only_hour"), QStringLiteral("9"), false);
+    g.addReminder(QStringLiteral("10"), QStringLiteral("day&month"), QStringLiteral("08.03"),
+                  QStringLiteral("8:00"));
+    MainWindow *v = g.start().mainWindow();
+    QCOMPARE(v->List1->count(), 3);
+    QCOMPARE(v->List1->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
+    QCOMPARE(v->List1->item(1)->text(), QStringLiteral("08 марта в 8:00")); // "10" before "2"
+    QCOMPARE(v->List1->item(2)->text(), QStringLiteral("В рабочие дни в 9 часов"));
+    QCOMPARE(v->List1->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(v->List1->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(v->List1->palette().color(QPalette::Base), QColor(123, 193, 217));
+    QCOMPARE(v->List1->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(g.actions.calls.isEmpty());
+}
+
+void MainWindowTest::startupPassFiresRunReminders()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
+                  QString(), true, QStringLiteral("hello"));
+    f.start();
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")});
+}
+
+void MainWindowTest::tickFiresThroughScheduler()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
+                  QString(), true, QStringLiteral("tea"));
+    MainWindow *w = f.start().mainWindow();
+    w->tick();
+    QVERIFY(f.actions.calls.isEmpty());
+    f.clock.advanceSecs(10); // 14:05:00
+    w->tick();
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
+    f.clock.advanceMs(500);
+    w->tick();
+    QCOMPARE(f.actions.calls.size(), 1);
+}
+
+void MainWindowTest::everyTenthTickRenewsTrayIcon()
+{
+    AppFixture f;
+    MainWindow *w = f.start().mainWindow();
+    QCOMPARE(w->tray()->renewals(), 1); // put up at start-up
+    for (int i = 1; i <= 9; ++i)
+        w->tick();
+    QCOMPARE(w->tray()->renewals(), 1);
+    w->tick();
+    QCOMPARE(w->tray()->renewals(), 2);
+    QCOMPARE(w->TrayRefreshTicks, 0);
+    for (int i = 1; i <= 10; ++i)
+        w->tick();
+    QCOMPARE(w->tray()->renewals(), 3);
+    QCOMPARE(w->tray()->icon()->toolTip(), QStringLiteral("Klokkavard"));
+}
+
+void MainWindowTest::hidingKeepsListAndWritesNothing()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    const QByteArray before = f.fileBytes(QStringLiteral("0"));
+    MainWindow *w = f.start().mainWindow();
+    w->showMainWindow();
+    QVERIFY(w->isVisible());
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    w->tray()->mnuMainMenu->trigger();
+    QVERIFY(w->isVisible());
+    w->closePicture()->click();
+    QVERIFY(!w->isVisible());
+    w->showMainWindow();
+    QCOMPARE(w->List1->count(), 1);
+    QCOMPARE(w->List1->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
+    QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
+}
+
+void MainWindowTest::windowManagerCloseOnlyHides()
+{
+    AppFixture f;
+    MainWindow *w = f.start().mainWindow();
+    w->showMainWindow();
+    QVERIFY(!w->close()); // Alt+F4
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->Timer1.isActive());
+    QCOMPARE(f.quits, 0);
+}
+
+void MainWindowTest::chromeOfMainWindow()
+{
+    AppFixture f;
+    MainWindow *w = f.start().mainWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Klokkavard"));
+    QCOMPARE(w->Label2[0]->text(), QStringLiteral("Klokkavard"));
+    QCOMPARE(w->Label2[1]->text(), QStringLiteral("Klokkavard"));
+    QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(w->size(), QSize(493, 397)); // 7390 × 5960 twips
+    QVERIFY(w->isDraggable());
+    QCOMPARE(w->closePicture()->toolTip(), QStringLiteral("Закрыть окно"));
+    QCOMPARE(w->closePicture()->pos(), QPoint(467, 5));
+    QCOMPARE(w->List1->geometry(), QRect(8, 68, 477, 290));
+    QCOMPARE(w->Command2->geometry(), QRect(408, 364, 77, 25));
+    QCOMPARE(w->Command1[2]->pos(), QPoint(200, 37));
+    QVERIFY(f.platform.taskListWindows.contains(w));
+    const QList<QAction *> menu = w->tray()->mnuMenu->actions();
+    QStringList entries;
+    for (QAction *a : menu)
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(entries, (QStringList{QStringLiteral("Главное меню"), QStringLiteral("Новая запись"),
+                                   QStringLiteral("-"), QStringLiteral("О программе"),
+                                   QStringLiteral("-"), QStringLiteral("Выход")}));
+}
+
+void MainWindowTest::listClickRewritesThatFile()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("weekend"), QString(),
+                  QStringLiteral("only_min"), QStringLiteral("30"));
+    const QByteArray untouched = f.fileBytes(QStringLiteral("0"));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // Clearing line 1's check box writes "-" into file 1 and leaves the table as it was.
+    QListWidgetItem *item = w->List1->item(1);
+    item->setCheckState(Qt::Unchecked);
+    const QByteArray written = f.fileBytes(QStringLiteral("1"));
+    QVERIFY(written.contains("[select]\r\n-\r\n"));
+    QVERIFY(written.contains("[date]\r\nweekend\r\n[time]\r\nonly_min\r\n30\r\n"));
+    QVERIFY(written.contains("05.03.2026 14:04:50 ..........................\r\n"));
+    QCOMPARE(f.fileBytes(QStringLiteral("0")), untouched);
+    QVERIFY(app.table().Enabled[1]);
+    QCOMPARE(w->List1->count(), 2);
+}
+
+void MainWindowTest::failedWriteShowsOldCheckState()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    const QByteArray before = f.fileBytes(QStringLiteral("0"));
+    MainWindow *w = f.start().mainWindow();
+    // The folder goes away under the program (a file system unmounted, a folder renamed):
+    // the write fails, and the check box shows what the file holds.
+    const QString away = f.dir.filePath(QStringLiteral("away"));
+    QVERIFY(QDir().rename(f.msgDir(), away));
+    w->List1->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
+    QVERIFY(QDir().rename(away, f.msgDir()));
+    QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
+    w->List1->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
+    QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
+}
+
+void MainWindowTest::deleteAsksThenDeletesRightFile()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("weekend"), QString(), QStringLiteral("run"));
+    f.addReminder(QStringLiteral("2"), QStringLiteral("always"), QString(), QStringLiteral("7:00"));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    w->List1->setCurrentRow(1);
+    QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+    MessageBoxWindow *box = app.messages().box();
+    QVERIFY(box);
+    QCOMPARE(app.messages().MessageNumber, 1);
+    QVERIFY(box->Label1->text().endsWith(QStringLiteral("\"В выходные дни при запуске\"?")));
+    QVERIFY(!w->isEnabled());
+    QTest::mouseClick(box->Command1[0], Qt::LeftButton); // "Да"
+    QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
+    QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("1"))));
+    QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("2"))));
+    QCOMPARE(w->List1->count(), 2);
+    QCOMPARE(w->List1->item(1)->text(), QStringLiteral("Ежедневно в 7:00"));
+    QCOMPARE(app.table().FileName, (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+    QVERIFY(w->isEnabled());
+}
+
+void MainWindowTest::commandsWithoutSelection_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("message");
+    QTest::newRow("edit") << 1 << 10;
+    QTest::newRow("delete") << 2 << 9;
+}
+
+void MainWindowTest::commandsWithoutSelection()
+{
+    QFETCH(int, button);
+    QFETCH(int, message);
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QCOMPARE(w->selectedIndex(), -1);
+    QTest::mouseClick(w->Command1[button], Qt::LeftButton);
+    QCOMPARE(app.messages().MessageNumber, message);
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QVERIFY(w->isEnabled());
+    QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
+}
+
+void MainWindowTest::exitRequest()
+{
+    AppFixture f;
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->tray()->mnuExit->trigger();
+    QCOMPARE(app.messages().MessageNumber, 3);
+    QCOMPARE(app.messages().box()->windowTitle(), QStringLiteral("Klokkavard"));
+    QVERIFY(!w->isEnabled());
+    QTest::mouseClick(app.messages().box()->Command1[1], Qt::LeftButton); // "Нет"
+    QCOMPARE(f.quits, 0);
+    QVERIFY(w->isEnabled());
+    QVERIFY(w->Timer1.isActive());
+
+    w->tray()->mnuExit->trigger();
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton); // "Да"
+    QCOMPARE(f.quits, 1);
+}
+
+void MainWindowTest::aboutIsOneWindow()
+{
+    AppFixture f;
+    Application &app = f.start();
+    app.mainWindow()->tray()->mnuAbout->trigger();
+    QPointer<AboutWindow> first = app.aboutWindow();
+    QVERIFY(first);
+    app.mainWindow()->tray()->mnuAbout->trigger();
+    QCOMPARE(app.aboutWindow(), first.data());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
