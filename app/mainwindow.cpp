@@ -32,6 +32,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     Command1[2]->move(Tw(3000), Tw(560));
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(6120, 5460, 1155, 375), this);
     connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
+    setDefaultButton(Command2);
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));

@@ -3,6 +3,7 @@
 #include "resources/pictures.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,6 +112,32 @@ bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ChromeWindow::keyPressEvent(QKeyEvent *event)
+{
+    const auto press = [](QAbstractButton *button) {
+        if (button && button->isVisible() && button->isEnabled())
+            button->click();
+    };
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button takes Enter for itself; elsewhere it means the default button.
+        if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget()); focused && focused->isVisible())
+            focused->click();
+        else
+            press(m_defaultButton);
+        return;
+    case Qt::Key_Escape:
+        if (m_cancelButton)
+            press(m_cancelButton);
+        else
+            close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void SetTopmost(QWidget *window, bool on)
 {
     const bool visible = window->isVisible();
@@ -125,6 +152,9 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     auto *button = new QPushButton(word, parent);
     button->setGeometry(geometry);
     button->setAutoDefault(false);
+    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(8.25);
+    button->setFont(font);
     // A style sheet, not the palette: every widget style honours it.
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"

@@ -51,6 +51,11 @@ public:
     PictureButton *addClosePicture(int xTwips, int yTwips);
     PictureButton *closePicture() const { return m_close; }
 
+    // Enter presses the default button; Escape presses the cancel button, or closes the
+    // window when it has none.
+    void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
+    void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+
     std::array<QLabel *, 2> Label2{}; // [0] white layer, [1] black shadow
 
 signals:
@@ -59,8 +64,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QAbstractButton *m_defaultButton = nullptr;
+    QAbstractButton *m_cancelButton = nullptr;
     QWidget *m_dragArea = nullptr;
     PictureButton *m_close = nullptr;
 };

@@ -30,7 +30,7 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
 
     auto *image1 = new QLabel(this);
     image1->setGeometry(TwRect(240, 660, 480, 480));
-    image1->setPixmap(Pictures::ClockFace(32, devicePixelRatioF()));
+    image1->setPixmap(Pictures::ClockFace(32));
 
     struct Line
     {
@@ -65,6 +65,7 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
 
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    setDefaultButton(Command2);
     SetTopmost(this, true);
 }
 

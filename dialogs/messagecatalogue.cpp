@@ -82,7 +82,7 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
     }
     const CatalogueMessage message = CatalogueEntry(number, subject);
     m_box->imgTMsg->setPixmap(
-        Pictures::MessageIconPicture(message.icon, m_box->devicePixelRatioF()));
+        Pictures::MessageIconPicture(message.icon));
     m_box->imgTMsg->show();
     m_box->Label1->setText(QString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_box->setTitle(message.title);
@@ -93,6 +93,10 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
     m_box->Command1[1]->move(Tw(4080), Tw(1680));
     m_box->Command1[0]->show();
     m_box->Command1[1]->setVisible(two);
+    // A stray Enter never deletes or exits: it means "Нет" where there is a choice.
+    QPushButton *safe = m_box->Command1[two ? 1 : 0];
+    m_box->setDefaultButton(safe);
+    safe->setFocus();
 
     QApplication::beep();
     CenterOnScreen(m_box);

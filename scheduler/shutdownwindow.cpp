@@ -37,6 +37,9 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     Command1[1] = MakeWordButton(QStringLiteral("Отмена"), TwRect(3120, 1800, 1815, 375), this);
     connect(Command1[0], &QPushButton::clicked, this, [this] { m_platform.startShutdown(); });
     connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
+    // Neither Enter nor Escape ever starts the shutdown.
+    setDefaultButton(Command1[1]);
+    setCancelButton(Command1[1]);
     addClosePicture(5970, 82);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 

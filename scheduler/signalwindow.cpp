@@ -26,6 +26,7 @@ SignalWindow::SignalWindow(Platform &platform, QWidget *parent) : ChromeWindow(p
 
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 4080, 1155, 375), this);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    setDefaultButton(Command2);
     addClosePicture(3960, 360);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 

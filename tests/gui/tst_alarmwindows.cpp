@@ -66,6 +66,8 @@ private slots:
     void shutDownNowThenAgainAtEnd();
     void secondCountdownOnlyShowsRunningOne();
     void newCountdownAfterCancelStartsAtZero();
+    void countdownKeysNeverShutDown_data();
+    void countdownKeysNeverShutDown();
     void allFourActionsFromOneReminder();
 };
 
@@ -268,6 +270,25 @@ void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
     actions.showShutdownCountdown();
     QCOMPARE(actions.shutdownWindow()->ShutdownCounter, 0);
     QCOMPARE(actions.shutdownWindow()->picBar->filled, 0);
+}
+
+void AlarmWindowsTest::countdownKeysNeverShutDown_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void AlarmWindowsTest::countdownKeysNeverShutDown()
+{
+    QFETCH(int, key);
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showShutdownCountdown();
+    QPointer<ShutdownWindow> off = actions.shutdownWindow();
+    QTest::keyClick(off, Qt::Key(key));
+    QTRY_VERIFY(off.isNull()); // cancelled
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
 void AlarmWindowsTest::allFourActionsFromOneReminder()

@@ -42,6 +42,8 @@ private slots:
     void closingByWindowManagerFreesOwner();
     void laterRequestReplacesEarlier();
     void messageTextIsPlain();
+    void keyboard_data();
+    void keyboard();
 
     void aboutWindowLayoutAndHover();
     void aboutLinkOpensMailAndCloses();
@@ -185,6 +187,40 @@ void DialogsTest::messageTextIsPlain()
     messages.ShowMessage(1, QStringLiteral("<b>bold</b> &amp;"));
     QCOMPARE(messages.box()->Label1->textFormat(), Qt::PlainText);
     QVERIFY(messages.box()->Label1->text().contains(QStringLiteral("<b>bold</b> &amp;")));
+}
+
+void DialogsTest::keyboard_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("actionsRun");
+
+    // Enter means "Нет" where there is a choice, so a stray Enter never deletes or exits.
+    QTest::newRow("1 Enter") << 1 << int(Qt::Key_Return) << 0;
+    QTest::newRow("3 Enter") << 3 << int(Qt::Key_Enter) << 0;
+    QTest::newRow("3 Escape") << 3 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("2 Enter is Ok") << 2 << int(Qt::Key_Return) << 1;
+    QTest::newRow("2 Escape closes") << 2 << int(Qt::Key_Escape) << 0;
+}
+
+void DialogsTest::keyboard()
+{
+    QFETCH(int, number);
+    QFETCH(int, key);
+    QFETCH(int, actionsRun);
+
+    MessageCatalogue messages;
+    int runs = 0;
+    for (int n : {1, 2, 3})
+        messages.setAction(n, [&runs] { ++runs; });
+    QWidget owner;
+    messages.MessageOwner = &owner;
+    messages.ShowMessage(number);
+    QPointer<MessageBoxWindow> box = messages.box();
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(runs, actionsRun);
+    QVERIFY(owner.isEnabled());
+    QTRY_VERIFY(box.isNull());
 }
 
 void DialogsTest::aboutWindowLayoutAndHover()

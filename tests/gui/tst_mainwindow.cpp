@@ -29,6 +29,7 @@ private slots:
     void chromeOfMainWindow();
     void listClickRewritesThatFile();
     void failedWriteShowsOldCheckState();
+    void spaceTogglesFocusedLine();
     void deleteAsksThenDeletesRightFile();
     void commandsWithoutSelection_data();
     void commandsWithoutSelection();
@@ -205,6 +206,25 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
     w->List1->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
     QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
+}
+
+void MainWindowTest::spaceTogglesFocusedLine()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("always"), QString(), QStringLiteral("9:06"));
+    MainWindow *w = f.start().mainWindow();
+    w->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->List1->setFocus();
+    w->List1->setCurrentRow(1);
+    QTest::keyClick(w->List1, Qt::Key_Space);
+    QCOMPARE(w->List1->item(1)->checkState(), Qt::Unchecked);
+    QVERIFY(f.fileBytes(QStringLiteral("1")).contains("[select]\r\n-\r\n"));
+    QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\nok\r\n"));
+    // Enter in the list means the window's "Ok": it hides.
+    QTest::keyClick(w->List1, Qt::Key_Return);
+    QVERIFY(!w->isVisible());
 }
 
 void MainWindowTest::deleteAsksThenDeletesRightFile()
