@@ -1,7 +1,9 @@
 #include "resources/pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QtMath>
 
 namespace Pictures {
@@ -17,6 +19,14 @@ QPixmap Canvas(int w, int h, qreal dpr)
 }
 
 } // namespace
+
+qreal PictureRatio()
+{
+    qreal ratio = 1.0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        ratio = qMax(ratio, screen->devicePixelRatio());
+    return ratio;
+}
 
 QPixmap ClockFace(int size, qreal devicePixelRatio)
 {
@@ -48,7 +58,7 @@ QIcon ClockFaceIcon()
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(ClockFace(size));
+        icon.addPixmap(ClockFace(size, 1.0));
     return icon;
 }
 
