@@ -2,12 +2,17 @@
 
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/mainwindow.h"
+#include "app/programdirectory.h"
+#include "app/singleinstance.h"
 #include "buildinfo.h"
 #include "platform/platform.h"
+#include "reminders/remindertable.h"
 #include "resources/pictures.h"
 #include "scheduler/clock.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -36,40 +41,50 @@ int RunKlokkavard(int argc, char **argv)
         Print(stderr, QStringLiteral("klokkavard: %1\n").arg(cl.error));
         return 2;
     }
-    if (cl.help) {
-        Print(stdout, cl.helpText);
-        return 0;
-    }
     if (cl.version) {
         Print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n"));
         return 0;
     }
-    if (cl.list) {
+    QCoreApplication::setApplicationName(QStringLiteral("klokkavard"));
+    if (cl.help || cl.list) {
         QCoreApplication app(argc, argv);
         QString error;
-        const std::optional<QString> dir =
-            ResolveProgramDir(cl.dir, QCoreApplication::applicationDirPath(), &error);
+        const std::optional<QString> dir = ResolveProgramDir(
+            cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()), &error);
         if (!dir) {
             Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
             return 2;
         }
+        if (cl.help) {
+            Print(stdout, cl.helpText + QStringLiteral("\nReminders are kept in: %1\n")
+                                            .arg(QDir::toNativeSeparators(MsgFolder(*dir))));
+            return 0;
+        }
+        if (cl.verbose)
+            Print(stdout, QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
         return PrintReminderList(*dir);
     }
 
     QApplication app(argc, argv);
     QString error;
-    const std::optional<QString> dir =
-        ResolveProgramDir(cl.dir, QCoreApplication::applicationDirPath(), &error);
+    const std::optional<QString> dir = ResolveProgramDir(
+        cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()), &error);
     if (!dir) {
         Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;
     }
+    SingleInstance instance(*dir);
+    if (!instance.claim())
+        return 0; // the running program shows its window instead
+
     // The program lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Pictures::ClockFaceIcon());
     SystemClock clock;
     const std::unique_ptr<Platform> platform = CreateSystemPlatform();
     Application klokkavard(*dir, clock, *platform);
+    QObject::connect(&instance, &SingleInstance::showRequested, klokkavard.mainWindow(),
+                     &MainWindow::showMainWindow);
     klokkavard.Start();
     return app.exec();
 }
