@@ -1,0 +1,60 @@
+// Windows: the shell's own keyboard shortcut and the shutdown program.
+#include "platform/platform.h"
+#include "platform/shutdowncommand.h"
+
+#include <QProcess>
+#include <QWidget>
+
+#include <windows.h>
+
+namespace {
+
+constexpr BYTE WindowsKey = 0x5B; // VK_LWIN
+constexpr BYTE MKey = 0x4D;
+
+class WindowsPlatform final : public Platform
+{
+public:
+    void minimiseAllWindows() override
+    {
+        // Windows key + M. The M key is never released, as the shortcut has always been sent.
+        keybd_event(WindowsKey, 0, 0, 0);
+        keybd_event(MKey, 0, 0, 0);
+        keybd_event(WindowsKey, 0, KEYEVENTF_KEYUP, 0);
+    }
+
+    bool startShutdown() override
+    {
+        // shutdown.exe is a console program: its window opens minimised instead of in front.
+        QProcess process;
+        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = static_cast<WORD>(SW_SHOWMINIMIZED);
+        });
+        return StartShutdownCommand(process, {QStringLiteral("shutdown"), QStringLiteral("/s"),
+                                              QStringLiteral("/t"), QStringLiteral("0")});
+    }
+
+    void keepOutOfTaskList(QWidget *window) override
+    {
+        // A tool window (WS_EX_TOOLWINDOW) has no taskbar button and is left out of Alt+Tab.
+        if (!window)
+            return;
+        window = window->window();
+        const Qt::WindowFlags flags = window->windowFlags();
+        if ((flags & Qt::WindowType_Mask) == Qt::Tool)
+            return;
+        // Changing the flags hides a shown window.
+        const bool wasVisible = window->isVisible();
+        window->setWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Tool);
+        if (wasVisible)
+            window->show();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Platform> CreateSystemPlatform()
+{
+    return std::make_unique<WindowsPlatform>();
+}

@@ -1,0 +1,194 @@
+// X11: the window manager does the work, asked through the EWMH properties and messages.
+// Off X11 (offscreen, Wayland) the window calls do nothing.
+#include "platform/platform.h"
+#include "platform/shutdowncommand.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QList>
+#include <QProcess>
+#include <QWidget>
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t *X11Connection()
+{
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The root window of the screen named by DISPLAY, which is the one Qt connected to.
+xcb_window_t RootWindow(xcb_connection_t *connection)
+{
+    char *host = nullptr;
+    int displayNumber = 0;
+    int screenNumber = 0;
+    if (!xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber))
+        screenNumber = 0;
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    xcb_window_t root = it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+    for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
+        if (i == screenNumber)
+            return it.data->root;
+    }
+    return root;
+}
+
+// The first value of a CARDINAL property of the root window; 0 when it is not set.
+uint32_t RootCardinal(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t property)
+{
+    uint32_t value = 0;
+    const auto cookie = xcb_get_property(connection, 0, root, property, XCB_ATOM_CARDINAL, 0, 1);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            value = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+    }
+    return value;
+}
+
+// A client message to the root window, as EWMH asks for requests to the window manager.
+void SendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
+                         std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    Q_ASSERT(data.size() <= 5);
+    int i = 0;
+    for (uint32_t value : data)
+        event.data.data32[i++] = value;
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
+constexpr uint32_t NetWmStateAdd = 1;
+constexpr uint32_t SourceApplication = 1;
+
+// mapped: the window has been handed to the window manager (shown and not hidden since).
+void AddSkipStates(QWidget *window, bool mapped)
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE)
+        return;
+
+    if (mapped) {
+        // A mapped window belongs to the window manager: ask it.
+        SendToWindowManager(connection, id, state,
+                            {NetWmStateAdd, skipTaskbar, skipPager, SourceApplication});
+        return;
+    }
+
+    // A withdrawn window carries its wishes in the property, read when it is mapped. Keep
+    // what is there already: Qt merges its own states into it the same way.
+    QList<xcb_atom_t> atoms;
+    const auto cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            atoms = QList<xcb_atom_t>(values, values + count);
+        }
+        std::free(reply);
+    }
+    for (xcb_atom_t atom : {skipTaskbar, skipPager}) {
+        if (!atoms.contains(atom))
+            atoms.append(atom);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.constData());
+    xcb_flush(connection);
+}
+
+// The window manager drops _NET_WM_STATE when a window is withdrawn, and Qt::Tool alone
+// does not keep a window out of every taskbar (icewm's, for one): the states are set again
+// just before each mapping. The show event comes before Qt maps the window.
+class SkipTaskListOnShow final : public QObject
+{
+public:
+    explicit SkipTaskListOnShow(QWidget *window) : QObject(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Spontaneous show events come from the window system for a window already mapped.
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched == parent()) {
+            auto *window = static_cast<QWidget *>(watched);
+            window->winId(); // the native window must exist to carry the property
+            AddSkipStates(window, false);
+        }
+        return false;
+    }
+};
+
+class X11Platform final : public Platform
+{
+public:
+    void minimiseAllWindows() override
+    {
+        xcb_connection_t *connection = X11Connection();
+        if (!connection)
+            return;
+        const xcb_atom_t showingDesktop = InternAtom(connection, "_NET_SHOWING_DESKTOP");
+        if (showingDesktop == XCB_ATOM_NONE)
+            return;
+        const xcb_window_t root = RootWindow(connection);
+        // A window manager still in show-desktop mode ignores the request, though windows may
+        // have been opened or restored since: leave the mode first.
+        if (RootCardinal(connection, root, showingDesktop) == 1)
+            SendToWindowManager(connection, root, showingDesktop, {0});
+        SendToWindowManager(connection, root, showingDesktop, {1});
+    }
+
+    bool startShutdown() override
+    {
+        QProcess process;
+        return StartShutdownCommand(process,
+                                    {QStringLiteral("systemctl"), QStringLiteral("poweroff")});
+    }
+
+    void keepOutOfTaskList(QWidget *window) override
+    {
+        if (!window || !X11Connection())
+            return;
+        window = window->window();
+        // The native window must exist now: states set on it only at its first show were
+        // lost under icewm.
+        window->winId();
+        if (!window->findChild<SkipTaskListOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+            window->installEventFilter(new SkipTaskListOnShow(window));
+        AddSkipStates(window, window->isVisible());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Platform> CreateSystemPlatform()
+{
+    return std::make_unique<X11Platform>();
+}

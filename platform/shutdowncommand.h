@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class QProcess;
+
+// The environment variable whose value (a program and its arguments) replaces the system's
+// shutdown request, so that tests and trial runs never switch the computer off.
+inline constexpr char ShutdownCommandVariable[] = "KLOKKAVARD_SHUTDOWN_COMMAND";
+
+// The command to start: the replacement when the variable is set, else systemCommand.
+// A variable that is set but empty gives an empty command.
+QStringList ShutdownCommandLine(const QStringList &systemCommand);
+
+// Starts ShutdownCommandLine(systemCommand) detached through process, which the caller may
+// have prepared (for example how the new program's window is shown). False when nothing
+// could be started.
+bool StartShutdownCommand(QProcess &process, const QStringList &systemCommand);
