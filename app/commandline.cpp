@@ -23,18 +23,24 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption dirOption(
         QStringLiteral("dir"),
         QStringLiteral("Program directory: the folder that holds msg (default: the "
-                       "executable's folder)."),
+                       "executable's folder, or the user's data folder for the program "
+                       "when msg cannot be kept there)."),
         QStringLiteral("PATH"));
-    parser.addOptions({helpOption, versionOption, listOption, dirOption});
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"),
+        QStringLiteral("With --list, print the program directory first."));
+    parser.addOptions({helpOption, versionOption, listOption, dirOption, verboseOption});
 
     CommandLine cl;
     if (!parser.parse(arguments))
         cl.error = parser.errorText();
     else if (!parser.positionalArguments().isEmpty())
-        cl.error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        cl.error =
+            QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
     cl.help = parser.isSet(helpOption);
     cl.version = parser.isSet(versionOption);
     cl.list = parser.isSet(listOption);
+    cl.verbose = parser.isSet(verboseOption);
     cl.dir = parser.value(dirOption);
     // An empty PATH would quietly fall back to the executable's folder.
     if (cl.error.isEmpty() && parser.isSet(dirOption) && cl.dir.isEmpty())

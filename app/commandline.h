@@ -9,6 +9,7 @@
 struct CommandLine
 {
     bool list = false;
+    bool verbose = false; // --list also prints the program directory
     bool help = false;
     bool version = false;
     QString dir; // empty: the executable's folder
