@@ -4,10 +4,11 @@
 # tray, xdotool, faketime, a sound server without a sound card).
 set -euo pipefail
 
-build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev
+build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core)
 test_pkgs=(xvfb xauth xdotool icewm x11-utils wmctrl imagemagick faketime
-    pulseaudio pulseaudio-utils sox desktop-file-utils)
+    pulseaudio pulseaudio-utils sox desktop-file-utils
+    python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-run}" = test ]; then
