@@ -3,12 +3,16 @@
 #include "app/mainwindow.h"
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messagecatalogue.h"
+#include "editor/editorwindow.h"
+#include "editor/soundbrowserwindow.h"
 #include "platform/platform.h"
 #include "reminders/reminderwriters.h"
 #include "scheduler/alarmactions.h"
 #include "scheduler/clock.h"
 #include "scheduler/scheduler.h"
 #include "scheduler/windowalarmactions.h"
+
+#include "app/windowchrome.h"
 
 #include <QCoreApplication>
 
@@ -30,6 +34,8 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
 
 Application::~Application()
 {
+    delete m_browser.data();
+    delete m_editor.data();
     delete m_about.data();
 }
 
@@ -64,9 +70,68 @@ void Application::deleteSelectedReminder()
     m_mainWindow->fillList();
 }
 
-void Application::OpenEditorForNew() {}
+EditorWindow *Application::editorWindow() const
+{
+    return m_editor;
+}
 
-void Application::OpenEditorForEdit(int) {}
+SoundBrowserWindow *Application::soundBrowser() const
+{
+    return m_browser;
+}
+
+EditorWindow *Application::createEditor()
+{
+    auto *editor = new EditorWindow(m_editorState, *m_messages, m_programDir, m_clock);
+    connect(editor, &EditorWindow::saved, this, &Application::reloadMainWindow);
+    connect(editor, &EditorWindow::closedWithoutSaving, m_mainWindow.get(),
+            [this] { m_mainWindow->setEnabled(true); });
+    connect(editor, &EditorWindow::browseRequested, this, &Application::openSoundBrowser);
+    m_editor = editor;
+    return editor;
+}
+
+void Application::OpenEditorForNew()
+{
+    // The tray menu stays usable while the editor is open: bring that editor forward and
+    // leave what the user typed in it alone.
+    if (m_editor) {
+        m_editor->show();
+        m_editor->raise();
+        m_editor->activateWindow();
+        return;
+    }
+    m_mainWindow->setEnabled(false);
+    createEditor()->OpenEditorForNew();
+}
+
+void Application::OpenEditorForEdit(int index)
+{
+    if (m_editor || index < 0 || index >= m_table.size())
+        return;
+    m_editorState.EditingExisting = true;
+    m_mainWindow->setEnabled(false);
+    createEditor()->OpenEditorForEdit(m_table.FileName[index]);
+}
+
+void Application::openSoundBrowser()
+{
+    if (m_browser || !m_editor)
+        return;
+    m_browser = new SoundBrowserWindow(*m_messages, m_platform);
+    connect(m_browser, &SoundBrowserWindow::fileChosen, m_editor, &EditorWindow::setSoundPath);
+    connect(m_browser, &SoundBrowserWindow::finished, m_editor,
+            [this] { m_editor->setEnabled(true); });
+    CenterOnScreen(m_browser);
+    m_browser->show();
+}
+
+void Application::reloadMainWindow()
+{
+    m_mainWindow->Load();
+    m_mainWindow->showMainWindow();
+    m_mainWindow->setEnabled(true);
+}
 
 void Application::showAbout()
 {

@@ -10,6 +10,8 @@
 #include <memory>
 
 class AboutWindow;
+class EditorWindow;
+class SoundBrowserWindow;
 class AlarmActions;
 class Clock;
 class MainWindow;
@@ -39,6 +41,8 @@ public:
     MessageCatalogue &messages() { return *m_messages; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     AboutWindow *aboutWindow() const;
+    EditorWindow *editorWindow() const;
+    SoundBrowserWindow *soundBrowser() const;
     EditorState &editorState() { return m_editorState; }
 
     // Reads the msg folder into the table and the main list.
@@ -57,6 +61,10 @@ public slots:
 
 private:
     void deleteSelectedReminder();
+    EditorWindow *createEditor();
+    void openSoundBrowser();
+    // After a save: the main window is loaded again and ends shown and enabled.
+    void reloadMainWindow();
 
     QString m_programDir;
     const Clock &m_clock;
@@ -68,4 +76,6 @@ private:
     std::unique_ptr<MessageCatalogue> m_messages;
     std::unique_ptr<MainWindow> m_mainWindow;
     QPointer<AboutWindow> m_about;
+    QPointer<EditorWindow> m_editor;
+    QPointer<SoundBrowserWindow> m_browser;
 };

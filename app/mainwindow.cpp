@@ -107,8 +107,7 @@ void MainWindow::showMainWindow()
         setProperty("placed", true);
         CenterOnScreen(this);
     }
-    show();
-    raise();
+    ShowInFront(this);
     activateWindow();
 }
 

@@ -36,6 +36,10 @@ TrayIcon::~TrayIcon()
 
 void TrayIcon::ShowTrayIcon()
 {
+    // Putting the icon up again closes its open menu under the user's pointer; the next
+    // renewal comes five seconds later.
+    if (TrayBusy)
+        return;
     m_icon->hide();
     m_icon->show();
     ++m_renewals;

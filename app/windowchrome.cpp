@@ -164,6 +164,13 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     return button;
 }
 
+void ShowInFront(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+}
+
 void CenterOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -79,5 +79,8 @@ void SetTopmost(QWidget *window, bool on);
 // The light-yellow buttons carrying a word ("Ok", "Да", "Нет" …).
 QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent);
 
+// Shows a window in front again, also one that minimise-all has minimised.
+void ShowInFront(QWidget *window);
+
 // Centres a window on the screen it is on (or the primary screen).
 void CenterOnScreen(QWidget *window);

@@ -38,8 +38,7 @@ void WindowAlarmActions::showMessage(const QString &text)
 {
     SignalWindow &window = ensureSignalWindow();
     window.setMessage(text);
-    window.show();
-    window.raise();
+    ShowInFront(&window);
 }
 
 void WindowAlarmActions::playSound(const QString &soundSpec)
@@ -52,6 +51,5 @@ void WindowAlarmActions::showShutdownCountdown()
     // A countdown already running is only shown again; it goes on from where it stands.
     if (!m_off)
         m_off = new ShutdownWindow(m_platform);
-    m_off->show();
-    m_off->raise();
+    ShowInFront(m_off);
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/trayicon.h"
 #include "dialogs/aboutwindow.h"
+#include "editor/editorwindow.h"
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "tests/gui/appfixture.h"
@@ -35,6 +36,9 @@ private slots:
     void commandsWithoutSelection();
     void exitRequest();
     void aboutIsOneWindow();
+    void newReminderFromMenuWhileHidden();
+    void editOpensThatFileAndSaveReloads();
+    void newReminderSavedShowsNewLine();
 };
 
 void MainWindowTest::startupCreatesMsgAndFillsList()
@@ -108,6 +112,15 @@ void MainWindowTest::everyTenthTickRenewsTrayIcon()
         w->tick();
     QCOMPARE(w->tray()->renewals(), 3);
     QCOMPARE(w->tray()->icon()->toolTip(), QStringLiteral("Klokkavard"));
+    // An open menu is not closed under the user's pointer: that renewal waits.
+    w->tray()->TrayBusy = true;
+    for (int i = 1; i <= 10; ++i)
+        w->tick();
+    QCOMPARE(w->tray()->renewals(), 3);
+    w->tray()->TrayBusy = false;
+    for (int i = 1; i <= 10; ++i)
+        w->tick();
+    QCOMPARE(w->tray()->renewals(), 4);
 }
 
 void MainWindowTest::hidingKeepsListAndWritesNothing()
@@ -306,6 +319,86 @@ void MainWindowTest::aboutIsOneWindow()
     QVERIFY(first);
     app.mainWindow()->tray()->mnuAbout->trigger();
     QCOMPARE(app.aboutWindow(), first.data());
+}
+
+void MainWindowTest::newReminderFromMenuWhileHidden()
+{
+    AppFixture f;
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    QVERIFY(!w->isVisible());
+    w->tray()->mnuNew->trigger();
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Новая запись"));
+    QVERIFY(!w->isEnabled());
+    QVERIFY(!app.editorState().EditingExisting);
+
+    // Asked again while open: the same editor, with what was typed in it.
+    editor->Text1->setPlainText(QStringLiteral("typed"));
+    w->tray()->mnuNew->trigger();
+    QCOMPARE(app.editorWindow(), editor.data());
+    QCOMPARE(editor->Text1->toPlainText(), QStringLiteral("typed"));
+
+    QTest::mouseClick(editor->Command1[1], Qt::LeftButton); // "Отмена"
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(w->isEnabled());
+    QCOMPARE(QDir(f.msgDir()).entryList(QDir::Files).size(), 0);
+}
+
+void MainWindowTest::editOpensThatFileAndSaveReloads()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
+                  QString(), true, QStringLiteral("at start"));
+    f.addReminder(QStringLiteral("10"), QStringLiteral("weekend"), QString(),
+                  QStringLiteral("9:30"));
+    f.addReminder(QStringLiteral("2"), QStringLiteral("day&month"), QStringLiteral("08.03"),
+                  QStringLiteral("8:00"), QString(), false);
+    Application &app = f.start();
+    QCOMPARE(f.actions.calls.size(), 1); // the start-up pass
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    w->List1->setCurrentRow(2); // the third line is the listing's third file, "2"
+    QTest::mouseClick(w->Command1[1], Qt::LeftButton);
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Редактирование записи"));
+    QVERIFY(app.editorState().EditingExisting);
+    QCOMPARE(app.editorState().EditDay, 8);
+    QCOMPARE(app.editorState().EditMonth, 3);
+    QVERIFY(app.editorState().DateChoice[1]);
+    QVERIFY(!w->isEnabled());
+
+    w->hide();
+    QTest::mouseClick(editor->Command1[0], Qt::LeftButton); // Ok
+    QTRY_VERIFY(editor.isNull());
+    const QByteArray written = f.fileBytes(QStringLiteral("2"));
+    QVERIFY(written.contains("[date]\r\nday&month\r\n08.03\r\n[time]\r\n8:00\r\n"));
+    QVERIFY(written.contains("[select]\r\nok\r\n")); // saving switches it on again
+    QCOMPARE(QDir(f.msgDir()).entryList(QDir::Files).size(), 3);
+    // The main window is loaded again: shown, enabled, the list re-read, the start-up pass run.
+    QVERIFY(w->isVisible());
+    QVERIFY(w->isEnabled());
+    QCOMPARE(w->List1->item(2)->checkState(), Qt::Checked);
+    QCOMPARE(f.actions.calls.size(), 2);
+}
+
+void MainWindowTest::newReminderSavedShowsNewLine()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    Application &app = f.start();
+    QTest::mouseClick(app.mainWindow()->Command1[0], Qt::LeftButton);
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor);
+    QTest::mouseClick(editor->Command1[0], Qt::LeftButton); // Ok with the defaults
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("1"))));
+    MainWindow *w = app.mainWindow();
+    QCOMPARE(w->List1->count(), 2);
+    QCOMPARE(w->List1->item(1)->text(), QStringLiteral("01.01.2026 в 0:00"));
+    QVERIFY(w->isVisible() && w->isEnabled());
 }
 
 QTEST_MAIN(MainWindowTest)
