@@ -118,7 +118,16 @@ std::optional<ReminderRead> ReadReminderFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxReminderFileBytes);
+    // Read in steps: a single read of the whole limit would set that much memory aside for
+    // every small file, and a device such as /dev/zero has no size to go by.
+    constexpr qint64 kStep = 16 * 1024;
+    QByteArray bytes;
+    while (bytes.size() < kMaxReminderFileBytes) {
+        const QByteArray part = file.read(qMin(kStep, kMaxReminderFileBytes - bytes.size()));
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
     return ReadReminder(bytes);
 }
 

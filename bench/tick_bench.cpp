@@ -1,0 +1,199 @@
+// The cost of one tick of the due check over a large table, and of rewriting one reminder
+// file from the table (a click in the main list).
+
+#include "reminders/remindertable.h"
+#include "reminders/reminderwriters.h"
+#include "scheduler/scheduler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kTicks = 501;
+constexpr int kWrites = 201;
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(const QDateTime &now) : m_now(now) {}
+    QDateTime now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
+
+class CountingActions final : public AlarmActions
+{
+public:
+    void minimiseAllWindows() override { ++calls; }
+    void showMessage(const QString &) override { ++calls; }
+    void playSound(const QString &) override { ++calls; }
+    void showShutdownCountdown() override { ++calls; }
+    qint64 calls = 0;
+};
+
+void Append(ReminderTable &t, const QString &dateRule, const QString &dateValue,
+            const QString &timeRule, const QString &timeValue, bool enabled)
+{
+    t.FileName << QString::number(t.size());
+    t.DateRule << dateRule;
+    t.DateValue << dateValue;
+    t.TimeRule << timeRule;
+    t.TimeValue << timeValue;
+    t.SoundSpec << QStringLiteral("off");
+    t.WinMsg << true;
+    t.MessageText << QStringLiteral("Напоминание\r\nвторая строка");
+    t.Enabled << enabled;
+    t.OffComp << false;
+    t.HideWin << false;
+    t.Armed << true;
+    t.LastFiredHour << QString();
+    t.ScheduleText << QString();
+    t.LastIndex = t.size() - 1;
+}
+
+// Every row a fixed date long past: each tick only tests dates.
+ReminderTable NoneDue()
+{
+    ReminderTable t;
+    for (int i = 0; i < kRows; ++i)
+        Append(t, QStringLiteral("05.03.2002"), QString(), QStringLiteral("9:05"), QString(), true);
+    return t;
+}
+
+// A spread of every rule, a tenth switched off; many rows pass the date test every day and
+// are handed to the time test.
+ReminderTable Mix()
+{
+    QRandomGenerator rng(2002);
+    ReminderTable t;
+    for (int i = 0; i < kRows; ++i) {
+        const auto pick = [&](int n) { return int(rng.bounded(n)); };
+        QString dateRule, dateValue, timeRule, timeValue;
+        switch (pick(10)) {
+        case 0:
+        case 1:
+        case 2:
+            dateRule = QStringLiteral("a.");
+            break;
+        case 3:
+        case 4:
+            dateRule = QStringLiteral("w.d");
+            break;
+        case 5:
+            dateRule = QStringLiteral("w.");
+            break;
+        case 6:
+            dateRule = QStringLiteral("d.m");
+            dateValue = QStringLiteral("%1.%2")
+                            .arg(pick(28) + 1, 2, 10, QChar(u'0'))
+                            .arg(pick(12) + 1, 2, 10, QChar(u'0'));
+            break;
+        case 7:
+            dateRule = QStringLiteral("d.");
+            dateValue = QStringLiteral("%1").arg(pick(31) + 1, 2, 10, QChar(u'0'));
+            break;
+        default:
+            dateRule = QStringLiteral("%1.%2.%3")
+                           .arg(pick(28) + 1, 2, 10, QChar(u'0'))
+                           .arg(pick(12) + 1, 2, 10, QChar(u'0'))
+                           .arg(2020 + pick(10));
+            break;
+        }
+        switch (pick(10)) {
+        case 0:
+            timeRule = QStringLiteral("oh");
+            timeValue = QString::number(pick(24));
+            break;
+        case 1:
+            timeRule = QStringLiteral("om");
+            timeValue = QStringLiteral("%1").arg(pick(60), 2, 10, QChar(u'0'));
+            break;
+        case 2:
+            timeRule = QStringLiteral("r");
+            break;
+        default:
+            timeRule = QStringLiteral("%1:%2").arg(pick(24)).arg(pick(60), 2, 10, QChar(u'0'));
+            break;
+        }
+        Append(t, dateRule, dateValue, timeRule, timeValue, pick(10) != 0);
+    }
+    return t;
+}
+
+double MedianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Median time of one tick in microseconds, after one tick that lets the due rows fire.
+double TickMicros(ReminderTable table, const Clock &clock, qint64 *fired)
+{
+    CountingActions actions;
+    Scheduler scheduler(table, clock, actions);
+    scheduler.CheckDueReminders();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < kTicks; ++i) {
+        timer.start();
+        scheduler.CheckDueReminders();
+        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    *fired = actions.calls;
+    return MedianOf(times);
+}
+
+double WriteMicros(const ReminderTable &table)
+{
+    QTemporaryDir program;
+    if (!program.isValid() || !QDir().mkpath(MsgFolder(program.path())))
+        return -1;
+    const QDateTime stamp = QDateTime::currentDateTime();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < kWrites; ++i) {
+        timer.start();
+        if (!WriteReminderFromTable(program.path(), table, i, i % 2 == 0, stamp))
+            return -1;
+        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    return MedianOf(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // A Tuesday, mid-morning: working-day and every-day rows pass the date test.
+    const FixedClock fixed(QDateTime(QDate(2024, 3, 5), QTime(10, 17, 30)));
+    const SystemClock system;
+    const ReminderTable none = NoneDue();
+    const ReminderTable mix = Mix();
+
+    qint64 fired = 0;
+    TickMicros(mix, fixed, &fired); // warm up
+    std::printf("tick over %d reminders, median of %d ticks:\n", kRows, kTicks);
+    std::printf("  none due (fixed dates past), fixed clock:  %8.1f us\n",
+                TickMicros(none, fixed, &fired));
+    std::printf("  none due (fixed dates past), system clock: %8.1f us\n",
+                TickMicros(none, system, &fired));
+    std::printf("  realistic mix, fixed clock:                %8.1f us  (%lld actions)\n",
+                TickMicros(mix, fixed, &fired), static_cast<long long>(fired));
+    std::printf("  realistic mix, system clock:               %8.1f us  (%lld actions)\n",
+                TickMicros(mix, system, &fired), static_cast<long long>(fired));
+    std::printf("WriteReminderFromTable, median of %d writes: %8.1f us\n", kWrites,
+                WriteMicros(mix));
+    return 0;
+}

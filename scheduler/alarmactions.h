@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What a fired reminder can ask for. The scheduler calls these in a fixed order and never
+// waits for a window to be closed.
+class AlarmActions
+{
+public:
+    virtual ~AlarmActions() = default;
+    virtual void minimiseAllWindows() = 0;
+    virtual void showMessage(const QString &text) = 0;
+    // The sound text exactly as the reminder holds it; it is never "off" here.
+    virtual void playSound(const QString &soundSpec) = 0;
+    virtual void showShutdownCountdown() = 0;
+};
