@@ -160,4 +160,75 @@ void PaintWindowBackground(QPainter &painter, const QRect &rect)
     painter.drawRect(rect.adjusted(1, 1, -1, -1));
 }
 
+// ---- The reminder editor's picture store ----
+
+namespace {
+
+void PaintCircle(QPainter &p, bool pressed, bool dot)
+{
+    p.setPen(QPen(QColor(96, 96, 96), 1));
+    p.setBrush(pressed ? PressedBlue : QColor(Qt::white));
+    p.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+    if (dot) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(6, 6), 2.25, 2.25);
+    }
+}
+
+void PaintArrow(QPainter &p, bool pressed, bool up)
+{
+    p.fillRect(QRectF(0, 0, 11, 10), pressed ? PressedBlue : QColor(Qt::white));
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 10, 9));
+    QPainterPath triangle;
+    if (up) {
+        triangle.moveTo(5.5, 2.5);
+        triangle.lineTo(9, 7);
+        triangle.lineTo(2, 7);
+    } else {
+        triangle.moveTo(2, 3);
+        triangle.lineTo(9, 3);
+        triangle.lineTo(5.5, 7.5);
+    }
+    triangle.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(triangle);
+}
+
+void PaintBox(QPainter &p, bool pressed, bool ticked)
+{
+    p.fillRect(QRectF(0, 0, 13, 13), pressed ? PressedBlue : QColor(Qt::white));
+    p.setPen(QPen(QColor(64, 64, 64), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 12, 12));
+    if (ticked) {
+        p.setPen(QPen(Qt::black, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {{3, 6.5}, {5.5, 9.2}, {10, 3.5}};
+        p.drawPolyline(tick, 3);
+    }
+}
+
+} // namespace
+
+QPixmap EditorPicture(int index, qreal devicePixelRatio)
+{
+    if (index < 0 || index >= EditorPictureCount)
+        return QPixmap();
+    const bool pressed = index % 2 == 1;
+    const QSize size = index < 4 ? QSize(12, 12) : index < 8 ? QSize(11, 10) : QSize(13, 13);
+    QPixmap pixmap = Canvas(size.width(), size.height(), devicePixelRatio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (index < 4)
+        PaintCircle(p, pressed, index >= 2);
+    else if (index < 8)
+        PaintArrow(p, pressed, index >= 6);
+    else
+        PaintBox(p, pressed, index < 10);
+    return pixmap;
+}
+
 } // namespace Pictures

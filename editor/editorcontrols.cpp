@@ -1,0 +1,126 @@
+#include "editor/editorcontrols.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTextDocumentFragment>
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
+
+void PictureBox::setPicture(int index, const QPixmap &picture)
+{
+    m_index = index;
+    m_picture = picture;
+    resize(picture.deviceIndependentSize().toSize());
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // Pictures drawn for a sharper screen than this one are scaled down smoothly.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QPoint(0, 0), m_picture);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed();
+}
+
+// The second press of a double click goes down like any other.
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit released();
+}
+
+MessageTextBox::MessageTextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+QString MessageTextBox::text() const
+{
+    return toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void MessageTextBox::setText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    setPlainText(plain);
+}
+
+int MessageTextBox::Length(const QString &plainText)
+{
+    return int(plainText.size() + plainText.count(u'\n'));
+}
+
+QString MessageTextBox::fitting(const QString &typed) const
+{
+    QString plain = typed;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(QChar(0x2029), u'\n');
+    const int room =
+        MaxLength - Length(toPlainText()) + Length(textCursor().selection().toPlainText());
+    int used = 0;
+    qsizetype keep = 0;
+    while (keep < plain.size()) {
+        const int cost = plain[keep] == u'\n' ? 2 : 1;
+        if (used + cost > room)
+            break;
+        used += cost;
+        ++keep;
+    }
+    if (keep > 0 && keep < plain.size() && plain[keep - 1].isHighSurrogate())
+        --keep; // never half a character
+    return plain.left(keep);
+}
+
+void MessageTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    QMimeData cut;
+    cut.setText(fitting(source->text()));
+    QPlainTextEdit::insertFromMimeData(&cut);
+}
+
+void MessageTextBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool inserts = !command && !typed.isEmpty() &&
+                         (typed[0].isPrint() || typed[0] == u'\r' || typed[0] == u'\n');
+    if (inserts) {
+        const QString fits = fitting(typed);
+        if (fits.size() < typed.size()) {
+            if (!fits.isEmpty())
+                textCursor().insertText(fits);
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MessageTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitting(commit), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+}

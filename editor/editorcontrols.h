@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+// A borderless picture sized to its picture. It reports the press and the release of any
+// mouse button; the release comes to the picture that had the press, wherever the pointer
+// is by then.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    // Shows picture `index` of a picture store.
+    void setPicture(int index, const QPixmap &picture);
+    int pictureIndex() const { return m_index; }
+
+signals:
+    void pressed();
+    void released();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    int m_index = -1;
+};
+
+// The message box of the editor. Its text has its line breaks as CR LF pairs, and it holds
+// at most `MaxLength` characters counted so (a line break is two): what the user types or
+// pastes beyond that is cut off. A text set by the program is shown whole.
+class MessageTextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxLength = 1024;
+
+    explicit MessageTextBox(QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+
+    // The length as the limit counts it.
+    static int Length(const QString &plainText);
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    // `typed` with its line breaks made plain, cut to what still fits in place of the
+    // current selection.
+    QString fitting(const QString &typed) const;
+};

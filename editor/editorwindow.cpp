@@ -1,0 +1,648 @@
+#include "editor/editorwindow.h"
+
+#include "dialogs/messagecatalogue.h"
+#include "reminders/reminderfile.h"
+#include "reminders/remindertable.h"
+#include "reminders/reminderwriters.h"
+#include "reminders/rulecodes.h"
+#include "reminders/schedulewording.h"
+#include "resources/pictures.h"
+#include "scheduler/clock.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+const QColor kBodyColour(234, 230, 211);
+
+// Slots of the picture store.
+enum Picture
+{
+    CircleEmpty = 0,
+    CircleEmptyPressed = 1,
+    CircleChosen = 2,
+    CircleChosenPressed = 3,
+    ArrowDown = 4,
+    ArrowDownHeld = 5,
+    ArrowUp = 6,
+    ArrowUpHeld = 7,
+    BoxTicked = 8,
+    BoxTickedPressed = 9,
+    BoxEmpty = 10,
+    BoxEmptyPressed = 11,
+};
+
+// The label indices of the five fields.
+enum Field
+{
+    Day = 0,
+    Month = 1,
+    Year = 2,
+    Minute = 3,
+    Hour = 4
+};
+
+struct Arrow
+{
+    qint16 EditorState::*field;
+    Field label;
+    int step;
+    int bottom;
+    int top;
+    int leftTwips;
+    int topTwips;
+};
+
+// Indexed like `picDownUp`: the pairs are not numbered alike.
+const Arrow kArrows[10] = {
+    {&EditorState::EditDay, Day, +1, 1, 31, 660, 840},
+    {&EditorState::EditDay, Day, -1, 1, 31, 660, 975},
+    {&EditorState::EditMonth, Month, -1, 1, 12, 1770, 975},
+    {&EditorState::EditMonth, Month, +1, 1, 12, 1770, 840},
+    {&EditorState::EditYear, Year, -1, 1700, 3000, 2520, 975},
+    {&EditorState::EditYear, Year, +1, 1700, 3000, 2520, 840},
+    {&EditorState::EditMinute, Minute, +1, 0, 59, 4665, 840},
+    {&EditorState::EditMinute, Minute, -1, 0, 59, 4665, 960},
+    {&EditorState::EditHour, Hour, +1, 0, 23, 4185, 840},
+    {&EditorState::EditHour, Hour, -1, 0, 23, 4185, 975},
+};
+
+// The captions stand close together, so where the system lacks the designed face a narrow
+// one of the same size takes its place.
+QFont SansSerif(bool bold = false)
+{
+    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                           QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                           QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+// Decimal text, with a "0" in front when it is a single character.
+QString TwoDigits(int value)
+{
+    QString text = QString::number(value);
+    if (text.size() < 2)
+        text.prepend(u'0');
+    return text;
+}
+
+// A number taken from some characters of a line; anything that is no 16-bit number leaves
+// the field as it was.
+void TakeNumber(qint16 &field, const QString &text)
+{
+    bool ok = false;
+    const short value = text.trimmed().toShort(&ok);
+    if (ok)
+        field = value;
+}
+
+void PaintFrame(QPainter &p, const QRect &r, const QString &heading)
+{
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(Qt::white);
+    p.drawRect(r.adjusted(1, 1, 0, 0));
+    const QFontMetrics metrics(p.font());
+    const QRect text(r.left() + 8, r.top() - metrics.height() / 2,
+                     metrics.horizontalAdvance(heading) + 6, metrics.height());
+    p.fillRect(text, kBodyColour);
+    p.setPen(Qt::black);
+    p.drawText(text, Qt::AlignCenter, heading);
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
+                           const QString &programDir, const Clock &clock, QWidget *parent)
+    : ChromeWindow(parent), m_state(state), m_messages(messages), m_programDir(programDir),
+      m_clock(clock)
+{
+    setObjectName(QStringLiteral("frmSet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Tw(5520), Tw(5625));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBodyColour);
+    setPalette(pal);
+    setTitle(QStringLiteral("Новая запись"));
+    enableDragging(5535);
+    addClosePicture(5130, 80);
+    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
+
+    // The five fields, black on white in a single border.
+    const QRect fieldPlaces[5] = {TwRect(285, 840, 375, 285), TwRect(795, 840, 975, 285),
+                                  TwRect(1905, 840, 615, 285), TwRect(4290, 840, 375, 285),
+                                  TwRect(3810, 840, 375, 285)};
+    const QString fieldTexts[5] = {QStringLiteral("01"), QStringLiteral("января"),
+                                   QStringLiteral("2002"), QStringLiteral("00"),
+                                   QStringLiteral("00")};
+    for (int i = 0; i < 5; ++i) {
+        auto *label = new QLabel(fieldTexts[i], this);
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(fieldPlaces[i]);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFont(SansSerif());
+        label->setAutoFillBackground(true);
+        QPalette white = label->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(white);
+        lblText[i] = label;
+    }
+
+    for (int i = 0; i < 10; ++i) {
+        auto *arrow = new PictureBox(this);
+        arrow->move(Tw(kArrows[i].leftTwips), Tw(kArrows[i].topTwips));
+        connect(arrow, &PictureBox::pressed, this, [this, i] { arrowPressed(i); });
+        connect(arrow, &PictureBox::released, this, [this, i] { arrowReleased(i); });
+        picDownUp[i] = arrow;
+    }
+
+    const QString dateCaptions[6] = {
+        QStringLiteral("   День, месяц, год"), QStringLiteral("   День, месяц"),
+        QStringLiteral("   Только день"),      QStringLiteral("   Ежедневно"),
+        QStringLiteral("   Рабочие дни"),      QStringLiteral("  Выходные дни")};
+    for (int i = 0; i < 6; ++i)
+        buildCheckBox(Group::Date, i, picChDate[i], lblChDate[i], dateCaptions[i],
+                      i < 3 ? 285 : 2040, 1320 + 240 * (i % 3));
+    const QString timeCaptions[4] = {
+        QStringLiteral("   Часы, минуты"), QStringLiteral("   Только часы"),
+        QStringLiteral("   Только минуты"), QStringLiteral("   При запуске")};
+    for (int i = 0; i < 4; ++i)
+        buildCheckBox(Group::Time, i, picChTime[i], lblChTime[i], timeCaptions[i], 3810,
+                      1200 + 240 * i);
+    buildCheckBox(Group::Msg, 0, picChMsg[0], lblChMsg[0], QStringLiteral("  Показывать"), 360,
+                  2760);
+    buildCheckBox(Group::Msg, 1, picChMsg[1], lblChMsg[1], QStringLiteral("  Не показывать"), 1680,
+                  2760);
+    buildCheckBox(Group::Sound, 0, picChSound[0], lblChSound[0], QStringLiteral("  Есть"), 360,
+                  4005);
+    buildCheckBox(Group::Sound, 1, picChSound[1], lblChSound[1], QStringLiteral("  Нет"), 1080,
+                  4005);
+    buildCheckBox(Group::HideWin, 0, picChHideW, lblChHideW, QStringLiteral("   Свернуть все окна"),
+                  1320, 4710);
+    buildCheckBox(Group::OffComp, 0, picChOffC, lblChOffC, QStringLiteral("   Выключить компьютер"),
+                  3120, 4710);
+
+    Text1 = new MessageTextBox(this);
+    Text1->setGeometry(TwRect(360, 3000, 4770, 615));
+    Text1->setFont(SansSerif());
+    Text1->setText(QStringLiteral("Текст сообщения...\r\n"));
+    Text1->document()->setDocumentMargin(2);
+
+    Text2 = new QLineEdit(this);
+    Text2->setGeometry(TwRect(345, 4245, 4020, 285));
+    Text2->setFont(SansSerif());
+    Text2->setMaxLength(MaxSoundPathLength);
+    Text2->setText(QStringLiteral("Нет"));
+    Text2->setEnabled(false);
+    for (QWidget *box : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Text2)}) {
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, Qt::white);
+        colours.setColor(QPalette::Text, Qt::black);
+        box->setPalette(colours);
+    }
+
+    Command2 = MakeWordButton(QStringLiteral("Обзор"), TwRect(4380, 4245, 735, 285), this);
+    Command2->setEnabled(false);
+    connect(Command2, &QPushButton::clicked, this, &EditorWindow::browseClicked);
+    Command1[0] = MakeWordButton(QStringLiteral("Ok"), TwRect(3060, 5100, 1095, 375), this);
+    Command1[1] = MakeWordButton(QStringLiteral("Отмена"), TwRect(4230, 5100, 1095, 375), this);
+    connect(Command1[0], &QPushButton::clicked, this, &EditorWindow::okClicked);
+    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
+
+    Timer1.setInterval(250);
+    connect(&Timer1, &QTimer::timeout, this, &EditorWindow::Timer1Tick);
+
+    Load();
+}
+
+void EditorWindow::buildCheckBox(Group group, int member, PictureBox *&box, QLabel *&label,
+                                 const QString &caption, int leftTwips, int topTwips)
+{
+    // The caption starts a little right of the box, under it; its leading blanks keep the
+    // words clear of the box.
+    label = new QLabel(caption, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(SansSerif());
+    label->move(Tw(leftTwips + 105), Tw(topTwips - 30));
+    label->adjustSize();
+    label->resize(label->width(), Tw(240));
+    label->installEventFilter(this);
+    box = new PictureBox(this);
+    box->move(Tw(leftTwips), Tw(topTwips));
+    box->raise();
+    const CheckBox which{group, member};
+    connect(box, &PictureBox::pressed, this, [this, which] { checkBoxPressed(which); });
+    connect(box, &PictureBox::released, this, [this, which] { checkBoxReleased(which); });
+    m_checkBoxes[label] = which;
+}
+
+void EditorWindow::Load()
+{
+    const qreal ratio = Pictures::PictureRatio();
+    for (int i = 0; i < int(imgPic.size()); ++i)
+        imgPic[i] = Pictures::EditorPicture(i, ratio);
+    for (int i = 0; i < 10; ++i)
+        showPicture(picDownUp[i], kArrows[i].step > 0 ? ArrowUp : ArrowDown);
+    // The openers run this again once they have set the values, so the boxes show them.
+    for (Group group : {Group::Date, Group::Time, Group::Sound, Group::Msg}) {
+        const std::span<bool> flags = radioFlags(group);
+        const std::span<PictureBox *const> boxes = radioBoxes(group);
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            showPicture(boxes[i], flags[i] ? CircleChosen : CircleEmpty);
+    }
+    for (Group group : {Group::HideWin, Group::OffComp})
+        showPicture(toggleBox(group), *toggleFlag(group) ? BoxTicked : BoxEmpty);
+}
+
+std::span<bool> EditorWindow::radioFlags(Group group)
+{
+    switch (group) {
+    case Group::Date:
+        return m_state.DateChoice;
+    case Group::Time:
+        return m_state.TimeChoice;
+    case Group::Msg:
+        return m_state.MsgChoice;
+    case Group::Sound:
+        return m_state.SoundChoice;
+    default:
+        return {};
+    }
+}
+
+std::span<PictureBox *const> EditorWindow::radioBoxes(Group group) const
+{
+    switch (group) {
+    case Group::Date:
+        return picChDate;
+    case Group::Time:
+        return picChTime;
+    case Group::Msg:
+        return picChMsg;
+    case Group::Sound:
+        return picChSound;
+    default:
+        return {};
+    }
+}
+
+bool *EditorWindow::toggleFlag(Group group)
+{
+    if (group == Group::HideWin)
+        return &m_state.HideWinChecked;
+    if (group == Group::OffComp)
+        return &m_state.OffCompChecked;
+    return nullptr;
+}
+
+PictureBox *EditorWindow::toggleBox(Group group) const
+{
+    if (group == Group::HideWin)
+        return picChHideW;
+    if (group == Group::OffComp)
+        return picChOffC;
+    return nullptr;
+}
+
+void EditorWindow::showPicture(PictureBox *box, int picture)
+{
+    box->setPicture(picture, imgPic[picture]);
+}
+
+void EditorWindow::checkBoxPressed(CheckBox which)
+{
+    if (bool *flag = toggleFlag(which.group)) {
+        showPicture(toggleBox(which.group), *flag ? BoxTickedPressed : BoxEmptyPressed);
+        return;
+    }
+    const bool chosen = radioFlags(which.group)[which.member];
+    showPicture(radioBoxes(which.group)[which.member],
+                chosen ? CircleChosenPressed : CircleEmptyPressed);
+}
+
+void EditorWindow::checkBoxReleased(CheckBox which)
+{
+    if (bool *flag = toggleFlag(which.group)) {
+        showPicture(toggleBox(which.group), *flag ? BoxEmpty : BoxTicked);
+        *flag = !*flag;
+        return;
+    }
+    const std::span<bool> flags = radioFlags(which.group);
+    const std::span<PictureBox *const> boxes = radioBoxes(which.group);
+    if (flags[which.member]) {
+        showPicture(boxes[which.member], CircleChosen);
+        return;
+    }
+    enableGroupControls(which.group, false);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        flags[i] = false;
+        showPicture(boxes[i], CircleEmpty);
+    }
+    showPicture(boxes[which.member], CircleChosen);
+    flags[which.member] = true;
+    if (which.member == 0)
+        enableGroupControls(which.group, true);
+}
+
+// The controls that the message and the sound group switch; the texts stay as they are.
+void EditorWindow::enableGroupControls(Group group, bool on)
+{
+    if (group == Group::Msg) {
+        Text1->setEnabled(on);
+    } else if (group == Group::Sound) {
+        Text2->setEnabled(on);
+        Command2->setEnabled(on);
+    }
+}
+
+bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto caption = m_checkBoxes.find(watched);
+    if (caption != m_checkBoxes.end()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            checkBoxPressed(caption->second);
+            return true;
+        case QEvent::MouseButtonRelease:
+            checkBoxReleased(caption->second);
+            return true;
+        default:
+            break;
+        }
+    }
+    return ChromeWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::showField(int label, qint16 value)
+{
+    if (label == Month)
+        ShowMonthName();
+    else if (label == Year)
+        lblText[Year]->setText(QString::number(value));
+    else
+        lblText[label]->setText(TwoDigits(value));
+}
+
+void EditorWindow::showValues()
+{
+    showField(Day, m_state.EditDay);
+    showField(Month, m_state.EditMonth);
+    showField(Year, m_state.EditYear);
+    showField(Hour, m_state.EditHour);
+    showField(Minute, m_state.EditMinute);
+}
+
+void EditorWindow::ShowMonthName()
+{
+    if (m_state.EditMonth >= 1 && m_state.EditMonth <= 12)
+        lblText[Month]->setText(MonthGenitive(quint8(m_state.EditMonth)));
+}
+
+void EditorWindow::arrowStep(int index)
+{
+    const Arrow &arrow = kArrows[index];
+    qint16 &field = m_state.*arrow.field;
+    // Only the end the arrow moves towards is tested: a value read from a file outside the
+    // range walks back into it step by step.
+    int value = field + arrow.step;
+    if (arrow.step > 0 && value > arrow.top)
+        value = arrow.bottom;
+    else if (arrow.step < 0 && value < arrow.bottom)
+        value = arrow.top;
+    field = qint16(value);
+    showField(arrow.label, field);
+}
+
+void EditorWindow::arrowPressed(int index)
+{
+    ArrowHeld.fill(false);
+    ArrowHeld[index] = true;
+    showPicture(picDownUp[index], kArrows[index].step > 0 ? ArrowUpHeld : ArrowDownHeld);
+    arrowStep(index);
+    Timer1.start();
+}
+
+void EditorWindow::arrowReleased(int index)
+{
+    showPicture(picDownUp[index], kArrows[index].step > 0 ? ArrowUp : ArrowDown);
+    ArrowHeld[index] = false;
+    Timer1.stop();
+}
+
+void EditorWindow::Timer1Tick()
+{
+    for (int i = 0; i < 10; ++i) {
+        if (ArrowHeld[i])
+            arrowStep(i);
+    }
+}
+
+void EditorWindow::OpenEditorForNew()
+{
+    if (isVisible()) {
+        // Opened again from the tray menu: what the user has typed so far stays.
+        raise();
+        activateWindow();
+        return;
+    }
+    m_state.EditingExisting = false;
+    m_fileName.clear();
+    m_state.EditDay = 1;
+    m_state.EditMonth = 1;
+    m_state.EditYear = qint16(m_clock.now().date().year());
+    m_state.EditHour = 0;
+    m_state.EditMinute = 0;
+    m_state.DateChoice.fill(false);
+    m_state.TimeChoice.fill(false);
+    m_state.DateChoice[0] = true;
+    m_state.TimeChoice[0] = true;
+    m_state.SoundChoice = {false, true};
+    m_state.MsgChoice = {true, false};
+    m_state.OffCompChecked = false;
+    m_state.HideWinChecked = true;
+
+    Load();
+    showValues();
+    setTitle(QStringLiteral("Новая запись"));
+    CenterOnScreen(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void EditorWindow::OpenEditorForEdit(const QString &fileName)
+{
+    m_state.EditingExisting = true;
+    m_fileName = fileName;
+    m_state.EditDay = 1;
+    m_state.EditMonth = 1;
+    m_state.EditYear = qint16(m_clock.now().date().year());
+    m_state.EditHour = 0;
+    m_state.EditMinute = 0;
+    m_state.DateChoice.fill(false);
+    m_state.TimeChoice.fill(false);
+    m_state.SoundChoice.fill(false);
+    m_state.MsgChoice.fill(false);
+    m_state.HideWinChecked = false;
+    m_state.OffCompChecked = false;
+    QString message;
+    QString soundPath;
+
+    std::optional<ReminderRead> read;
+    if (!fileName.isEmpty())
+        read = ReadReminderFile(QDir(MsgFolder(m_programDir)).filePath(fileName));
+    const QList<SectionRead> sections = read ? read->sections : QList<SectionRead>();
+    for (const SectionRead &s : sections) {
+        switch (s.section) {
+        case Section::Date:
+            if (s.line == RuleWord::DayMonth) {
+                TakeNumber(m_state.EditDay, s.value.mid(0, 2));
+                TakeNumber(m_state.EditMonth, s.value.mid(3, 2));
+                m_state.DateChoice[1] = true;
+            } else if (s.line == RuleWord::OnlyDay) {
+                TakeNumber(m_state.EditDay, s.value.mid(0, 2));
+                m_state.DateChoice[2] = true;
+            } else if (s.line == RuleWord::Always) {
+                m_state.DateChoice[3] = true;
+            } else if (s.line == RuleWord::WorkingDays) {
+                m_state.DateChoice[4] = true;
+            } else if (s.line == RuleWord::Weekend) {
+                m_state.DateChoice[5] = true;
+            } else {
+                TakeNumber(m_state.EditDay, s.line.mid(0, 2));
+                TakeNumber(m_state.EditMonth, s.line.mid(3, 2));
+                TakeNumber(m_state.EditYear, s.line.mid(6, 4));
+                m_state.DateChoice[0] = true;
+            }
+            break;
+        case Section::Time:
+            if (s.line == RuleWord::Run) {
+                m_state.TimeChoice[3] = true;
+            } else if (s.line == RuleWord::OnlyHour) {
+                TakeNumber(m_state.EditHour, s.value);
+                m_state.TimeChoice[1] = true;
+            } else if (s.line == RuleWord::OnlyMin) {
+                TakeNumber(m_state.EditMinute, s.value);
+                m_state.TimeChoice[2] = true;
+            } else {
+                // The file writes the hour without a leading zero.
+                const bool twoDigitHour = s.line.size() == 5;
+                TakeNumber(m_state.EditHour, s.line.mid(0, twoDigitHour ? 2 : 1));
+                TakeNumber(m_state.EditMinute, s.line.mid(twoDigitHour ? 3 : 2, 2));
+                m_state.TimeChoice[0] = true;
+            }
+            break;
+        case Section::Msg:
+            message = s.line;
+            break;
+        case Section::WinMsg:
+            m_state.MsgChoice[s.line == QLatin1String("true") ? 0 : 1] = true;
+            break;
+        case Section::Sound:
+            if (s.line == QLatin1String("off")) {
+                m_state.SoundChoice[1] = true;
+            } else {
+                m_state.SoundChoice[0] = true;
+                soundPath = s.line;
+            }
+            break;
+        case Section::HideWin:
+            m_state.HideWinChecked = s.line == QLatin1String("true");
+            break;
+        case Section::OffComp:
+            m_state.OffCompChecked = s.line == QLatin1String("true");
+            break;
+        case Section::Select:
+            break; // the editor has no control for the on/off state
+        }
+    }
+
+    Load();
+    setTitle(QStringLiteral("Редактирование записи"));
+    showValues();
+    if (m_state.MsgChoice[0])
+        Text1->setEnabled(true);
+    if (m_state.MsgChoice[1])
+        Text1->setEnabled(false);
+    if (m_state.SoundChoice[0]) {
+        Text2->setEnabled(true);
+        Command2->setEnabled(true);
+    }
+    if (m_state.SoundChoice[1]) {
+        Text2->setEnabled(false);
+        Command2->setEnabled(false);
+    }
+    Text1->setText(message);
+    Text2->setText(soundPath);
+    CenterOnScreen(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void EditorWindow::setSoundPath(const QString &path)
+{
+    Text2->setText(path);
+}
+
+void EditorWindow::okClicked()
+{
+    const QString message = Text1->text();
+    const QString soundPath = Text2->text();
+    const QDateTime stamp = m_clock.now();
+    const bool written =
+        m_state.EditingExisting
+            ? SaveEditedReminder(m_programDir, m_fileName, m_state, message, soundPath, stamp)
+            : SaveNewReminder(m_programDir, m_state, message, soundPath, stamp).has_value();
+    if (!written) {
+        // Everything stays as typed, so the user can free the folder and press Ok again.
+        m_messages.MessageOwner = this;
+        m_messages.ShowMessage(11);
+        return;
+    }
+    m_saved = true;
+    const QPointer<EditorWindow> self(this);
+    emit saved();
+    if (self)
+        close();
+}
+
+void EditorWindow::browseClicked()
+{
+    emit browseRequested();
+    setEnabled(false);
+}
+
+void EditorWindow::closeEvent(QCloseEvent *event)
+{
+    Timer1.stop();
+    if (!m_saved)
+        emit closedWithoutSaving();
+    ChromeWindow::closeEvent(event);
+}
+
+void EditorWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect all = rect();
+    p.fillRect(all, kBodyColour);
+    p.fillRect(QRect(0, 0, all.width(), Pictures::StripHeight), Pictures::StripGreen);
+    p.setPen(QPen(Pictures::StripGreen, 2));
+    p.drawRect(all.adjusted(1, 1, -1, -1));
+    p.setFont(SansSerif(true));
+    PaintFrame(p, TwRect(120, 600, 3540, 1560), QStringLiteral("Дата"));
+    PaintFrame(p, TwRect(3720, 600, 1680, 1560), QStringLiteral("Время"));
+    PaintFrame(p, TwRect(120, 2280, 5280, 2730), QStringLiteral("Сообщение"));
+    PaintFrame(p, TwRect(240, 2520, 5040, 1200), QStringLiteral("Текст"));
+    PaintFrame(p, TwRect(240, 3780, 5040, 810), QStringLiteral("Звук"));
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/windowchrome.h"
+
+#include <QPersistentModelIndex>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class MessageCatalogue;
+class Platform;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListView;
+class QTreeView;
+class FolderTreeModel;
+
+// Where the drive list comes from and how a drive is found ready. Either part left empty
+// means the system's own.
+struct DriveSource
+{
+    // The drives' root folders with '/' separators: "C:/" on Windows, mount points elsewhere.
+    std::function<QStringList()> roots;
+    // False when the device is unavailable (an empty removable drive, a volume gone away).
+    std::function<bool(const QString &root)> isReady;
+};
+
+// The system's drives: the drive letters (also those without a medium) and the mounted volumes.
+QStringList SystemDriveRoots();
+bool SystemDriveReady(const QString &root);
+
+// A drive as the drive list shows it: "c:" for a drive letter, the mount point otherwise.
+QString DriveText(const QString &root);
+
+// The name filters of a pattern such as "*.mid;*.midi". "*.*" means any file, also one
+// without an extension, as on the system the patterns come from.
+QStringList PatternNameFilters(const QString &pattern);
+
+// `frmOFile`: picks a sound file with a drive list, a folder tree and a file list filtered by
+// a pattern of sound file kinds. It emits the chosen path on Ok; the editor that opened it
+// stays disabled until finished().
+class SoundBrowserWindow : public ChromeWindow
+{
+    Q_OBJECT
+public:
+    SoundBrowserWindow(MessageCatalogue &messages, Platform &platform, QWidget *parent = nullptr,
+                       DriveSource drives = {});
+    ~SoundBrowserWindow() override;
+
+    // The folder tree's current folder, in the system's notation and without a trailing
+    // separator, so that joining a name to a root folder gives a single separator.
+    QString folder() const;
+    // The folder the file list shows.
+    QString fileListFolder() const;
+    // The names the file list shows, in its order.
+    QStringList listedFiles() const;
+
+    QComboBox *Drive1 = nullptr;
+    QTreeView *Dir1 = nullptr;
+    QListView *File1 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QLabel *Label1 = nullptr;
+    std::array<QPushButton *, 2> Command1{}; // Ok, Отмена
+
+signals:
+    // Ok with a file selected: the folder, the system's separator and the file's name.
+    void fileChosen(const QString &path);
+    // The browser closes, by whatever means.
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int driveIndexOf(const QString &path) const; // the innermost drive holding it, or -1
+    void changeDrive();
+    void acknowledgeDriveMessage();
+    void showFolder(const QString &root, const QString &path);
+    void folderClicked(const QModelIndex &index);
+    void refreshFileList();
+    void fileSelected();
+    void accept();
+
+    MessageCatalogue &m_messages;
+    DriveSource m_drives;
+    QFileSystemModel *m_dirs = nullptr;
+    FolderTreeModel *m_tree = nullptr;
+    QFileSystemModel *m_files = nullptr;
+    QString m_folder; // the folder tree's current folder, with '/' separators
+    bool m_currentInSight = false;
+    bool m_finished = false;
+};

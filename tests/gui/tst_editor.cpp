@@ -1,0 +1,831 @@
+// The reminder editor: opening, the picture check boxes, the spinners, Ok and Отмена.
+
+#include "buildinfo.h"
+#include "dialogs/messageboxwindow.h"
+#include "dialogs/messagecatalogue.h"
+#include "editor/editorwindow.h"
+#include "reminders/codepage1251.h"
+#include "reminders/remindertable.h"
+#include "tests/fakes/fakeclock.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <span>
+
+namespace {
+
+const QString kRule(44, u'.');
+
+// A fresh editor on a temporary program directory, its signals counted.
+struct EditorFixture
+{
+    QTemporaryDir dir;
+    FakeClock clock{QDate(2026, 3, 5), QTime(14, 4, 50)};
+    EditorState state;
+    MessageCatalogue messages;
+    QPointer<EditorWindow> editor;
+    int saves = 0;
+    int cancels = 0;
+    int browses = 0;
+
+    ~EditorFixture() { delete editor.data(); }
+
+    EditorWindow *create()
+    {
+        editor = new EditorWindow(state, messages, dir.path(), clock);
+        QObject::connect(editor, &EditorWindow::saved, [this] { ++saves; });
+        QObject::connect(editor, &EditorWindow::closedWithoutSaving, [this] { ++cancels; });
+        QObject::connect(editor, &EditorWindow::browseRequested, [this] { ++browses; });
+        return editor;
+    }
+    EditorWindow *openNew()
+    {
+        create()->OpenEditorForNew();
+        return editor;
+    }
+    EditorWindow *openEdit(const QString &name)
+    {
+        create()->OpenEditorForEdit(name);
+        return editor;
+    }
+
+    QString msgDir() const { return MsgFolder(dir.path()); }
+
+    // A reminder file of the given lines after the banner, CR LF and code page 1251.
+    void writeFile(const QString &name, const QStringList &lines)
+    {
+        QDir().mkpath(msgDir());
+        QByteArray bytes;
+        for (const QString &line :
+             QStringList{kRule, QStringLiteral("Klokka vard v.2.0") + QString(27, u'.'), kRule} +
+                 lines)
+            bytes += EncodeCp1251(line) + "\r\n";
+        QFile file(QDir(msgDir()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray fileBytes(const QString &name) const
+    {
+        QFile file(QDir(msgDir()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList files() const { return QDir(msgDir()).entryList(QDir::Files); }
+};
+
+void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mousePress(widget, button);
+    QTest::mouseRelease(widget, button);
+}
+
+// Typed key by key; QTest's own typing knows only Latin-1.
+void Type(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// The lines after the date and time sections of a file the program wrote.
+QStringList Tail(const QString &message, const QString &winMsg, const QString &sound,
+                 const QString &hideWin = QStringLiteral("true"),
+                 const QString &offComp = QStringLiteral("false"))
+{
+    return {QStringLiteral("[select]"),   QStringLiteral("ok"),
+            QStringLiteral("[msg]"),      message,
+            QStringLiteral("[win_msg]"),  winMsg,
+            QStringLiteral("[sound]"),    sound,
+            QStringLiteral("[hide_win]"), hideWin,
+            QStringLiteral("[off_comp]"), offComp,
+            QStringLiteral("[end]"),      kRule};
+}
+
+std::span<PictureBox *const> Boxes(EditorWindow *e, const QString &group)
+{
+    if (group == u"date")
+        return e->picChDate;
+    if (group == u"time")
+        return e->picChTime;
+    if (group == u"msg")
+        return e->picChMsg;
+    if (group == u"sound")
+        return e->picChSound;
+    if (group == u"hide")
+        return std::span<PictureBox *const>(&e->picChHideW, 1);
+    return std::span<PictureBox *const>(&e->picChOffC, 1);
+}
+
+QLabel *Caption(EditorWindow *e, const QString &group, int member)
+{
+    if (group == u"date")
+        return e->lblChDate[member];
+    if (group == u"time")
+        return e->lblChTime[member];
+    if (group == u"msg")
+        return e->lblChMsg[member];
+    if (group == u"sound")
+        return e->lblChSound[member];
+    if (group == u"hide")
+        return e->lblChHideW;
+    return e->lblChOffC;
+}
+
+QList<bool> Flags(const EditorState &s, const QString &group)
+{
+    const auto list = [](std::span<const bool> flags) {
+        return QList<bool>(flags.begin(), flags.end());
+    };
+    if (group == u"date")
+        return list(s.DateChoice);
+    if (group == u"time")
+        return list(s.TimeChoice);
+    if (group == u"msg")
+        return list(s.MsgChoice);
+    if (group == u"sound")
+        return list(s.SoundChoice);
+    if (group == u"hide")
+        return {s.HideWinChecked};
+    return {s.OffCompChecked};
+}
+
+QList<int> GroupPictures(EditorWindow *e, const QString &group)
+{
+    QList<int> pictures;
+    for (PictureBox *box : Boxes(e, group))
+        pictures << box->pictureIndex();
+    return pictures;
+}
+
+// What the editor shows, in one line: the fields, the chosen member of each group ("-" for
+// none), the toggles, the two boxes with their enabled states, and the values behind.
+QString Shown(EditorWindow *e, const EditorState &s)
+{
+    const auto chosen = [e](const QString &group) {
+        QStringList members;
+        const QList<int> pictures = GroupPictures(e, group);
+        for (int i = 0; i < pictures.size(); ++i) {
+            if (pictures[i] == 2)
+                members << QString::number(i);
+        }
+        return members.isEmpty() ? QStringLiteral("-") : members.join(u',');
+    };
+    const auto on = [](QWidget *w) {
+        return w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+    };
+    const auto visible = [](QString text) {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("<CRLF>"));
+    };
+    return QStringList{e->lblText[0]->text(),
+                       e->lblText[1]->text(),
+                       e->lblText[2]->text(),
+                       e->lblText[4]->text() + u':' + e->lblText[3]->text(),
+                       QStringLiteral("date=") + chosen(QStringLiteral("date")),
+                       QStringLiteral("time=") + chosen(QStringLiteral("time")),
+                       QStringLiteral("msg=") + chosen(QStringLiteral("msg")),
+                       QStringLiteral("sound=") + chosen(QStringLiteral("sound")),
+                       QStringLiteral("hide=") +
+                           QString::number(e->picChHideW->pictureIndex() == 8),
+                       QStringLiteral("off=") + QString::number(e->picChOffC->pictureIndex() == 8),
+                       QStringLiteral("text1=[") + visible(e->Text1->text()) + u']',
+                       on(e->Text1),
+                       QStringLiteral("text2=[") + e->Text2->text() + u']',
+                       on(e->Text2),
+                       QStringLiteral("browse"),
+                       on(e->Command2),
+                       QStringLiteral("state=%1.%2.%3 %4:%5")
+                           .arg(s.EditDay)
+                           .arg(s.EditMonth)
+                           .arg(s.EditYear)
+                           .arg(s.EditHour)
+                           .arg(s.EditMinute)}
+        .join(u' ');
+}
+
+// Every picture check box agrees with its flag.
+bool PicturesMatchState(EditorWindow *e, const EditorState &s)
+{
+    for (const QString &group :
+         {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("msg"),
+          QStringLiteral("sound"), QStringLiteral("hide"), QStringLiteral("off")}) {
+        const QList<bool> flags = Flags(s, group);
+        const QList<int> pictures = GroupPictures(e, group);
+        const bool toggle = group == u"hide" || group == u"off";
+        for (int i = 0; i < flags.size(); ++i) {
+            if (pictures[i] != (flags[i] ? (toggle ? 8 : 2) : (toggle ? 10 : 0)))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class EditorTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newReminderDefaults();
+    void newAgainWhileOpenKeepsEverything();
+    void pressAndRelease_data();
+    void pressAndRelease();
+    void groupsSwitchTheirBoxes();
+    void arrowsWrapAround_data();
+    void arrowsWrapAround();
+    void autoRepeatStepsWhileHeld();
+    void autoRepeatOnTheClock();
+    void openingFiles_data();
+    void openingFiles();
+    void okOnNewReminderWritesFile();
+    void okOnEditedReminderRewritesItsFile();
+    void failedSaveKeepsEverything_data();
+    void failedSaveKeepsEverything();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void textBoxesCutAtTheirLimit();
+    void browseHandsOverAndTakesPath();
+};
+
+void EditorTest::newReminderDefaults()
+{
+    EditorFixture f;
+    // Left-overs of an earlier opening must not show.
+    f.state.EditingExisting = true;
+    f.state.EditDay = 9;
+    f.state.EditYear = 1999;
+    f.state.DateChoice = {false, false, false, true, false, false};
+    f.state.SoundChoice = {true, false};
+    f.state.HideWinChecked = false;
+    f.state.OffCompChecked = true;
+    EditorWindow *e = f.openNew();
+
+    QVERIFY(e->isVisible());
+    QCOMPARE(e->objectName(), QStringLiteral("frmSet"));
+    QCOMPARE(e->size(), QSize(368, 375));
+    QCOMPARE(e->Label2[0]->text(), QStringLiteral("Новая запись"));
+    QCOMPARE(e->Label2[1]->text(), QStringLiteral("Новая запись"));
+    QCOMPARE(e->windowTitle(), QStringLiteral("Новая запись"));
+    QVERIFY(e->isDraggable());
+    QVERIFY(e->closePicture());
+    QCOMPARE(e->closePicture()->pos(), QPoint(342, 5));
+    QVERIFY(!f.state.EditingExisting);
+    QCOMPARE(Shown(e, f.state),
+             QStringLiteral("01 января 2026 00:00 date=0 time=0 msg=0 sound=1 hide=1 off=0 "
+                            "text1=[Текст сообщения...<CRLF>] on text2=[Нет] off browse off "
+                            "state=1.1.2026 0:0"));
+    QVERIFY(PicturesMatchState(e, f.state));
+    for (int i : {0, 3, 5, 6, 8})
+        QCOMPARE(e->picDownUp[i]->pictureIndex(), 6);
+    for (int i : {1, 2, 4, 7, 9})
+        QCOMPARE(e->picDownUp[i]->pictureIndex(), 4);
+    QCOMPARE(e->picChDate[0]->size(), QSize(12, 12));
+    QCOMPARE(e->picChHideW->size(), QSize(13, 13));
+    QCOMPARE(e->picDownUp[0]->size(), QSize(11, 10));
+    // The hour stands before the minute, though its label has the higher index.
+    QVERIFY(e->lblText[4]->x() < e->lblText[3]->x());
+    QCOMPARE(e->Timer1.interval(), 250);
+    QVERIFY(!e->Timer1.isActive());
+    QCOMPARE(e->ArrowHeld, (std::array<bool, 10>{}));
+}
+
+void EditorTest::newAgainWhileOpenKeepsEverything()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    Click(e->picDownUp[0]);
+    Click(e->lblChSound[0]);
+    e->Text1->setText(QStringLiteral("half typed"));
+    const QString before = Shown(e, f.state);
+
+    e->OpenEditorForNew(); // "Новая запись" from the tray menu once more
+    QVERIFY(e->isVisible());
+    QCOMPARE(Shown(e, f.state), before);
+    QVERIFY(before.startsWith(QStringLiteral("02 января")));
+}
+
+void EditorTest::pressAndRelease_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("member");
+    QTest::addColumn<bool>("onCaption");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("pressedPicture");
+    QTest::addColumn<QList<int>>("groupAfter");
+
+    // From the new-reminder defaults.
+    QTest::newRow("chosen date member, box, left")
+        << "date" << 0 << false << Qt::LeftButton << 3 << QList<int>{2, 0, 0, 0, 0, 0};
+    QTest::newRow("chosen date member, caption, right")
+        << "date" << 0 << true << Qt::RightButton << 3 << QList<int>{2, 0, 0, 0, 0, 0};
+    QTest::newRow("unchosen date member, box, right")
+        << "date" << 4 << false << Qt::RightButton << 1 << QList<int>{0, 0, 0, 0, 2, 0};
+    QTest::newRow("unchosen date member, caption, middle")
+        << "date" << 5 << true << Qt::MiddleButton << 1 << QList<int>{0, 0, 0, 0, 0, 2};
+    QTest::newRow("unchosen time member, caption, left")
+        << "time" << 3 << true << Qt::LeftButton << 1 << QList<int>{0, 0, 0, 2};
+    QTest::newRow("chosen message member, caption, right")
+        << "msg" << 0 << true << Qt::RightButton << 3 << QList<int>{2, 0};
+    QTest::newRow("unchosen sound member, box, right")
+        << "sound" << 0 << false << Qt::RightButton << 1 << QList<int>{2, 0};
+    QTest::newRow("ticked toggle, caption, right")
+        << "hide" << 0 << true << Qt::RightButton << 9 << QList<int>{10};
+    QTest::newRow("unticked toggle, box, left")
+        << "off" << 0 << false << Qt::LeftButton << 11 << QList<int>{8};
+}
+
+void EditorTest::pressAndRelease()
+{
+    QFETCH(QString, group);
+    QFETCH(int, member);
+    QFETCH(bool, onCaption);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, pressedPicture);
+    QFETCH(QList<int>, groupAfter);
+
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QWidget *target = onCaption ? static_cast<QWidget *>(Caption(e, group, member))
+                                : static_cast<QWidget *>(Boxes(e, group)[member]);
+    const QList<bool> flagsBefore = Flags(f.state, group);
+
+    QTest::mousePress(target, button);
+    QCOMPARE(Boxes(e, group)[member]->pictureIndex(), pressedPicture);
+    QCOMPARE(Flags(f.state, group), flagsBefore); // a press changes nothing yet
+
+    QTest::mouseRelease(target, button);
+    QCOMPARE(GroupPictures(e, group), groupAfter);
+    QVERIFY(PicturesMatchState(e, f.state));
+}
+
+void EditorTest::groupsSwitchTheirBoxes()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+
+    Click(e->lblChSound[0]); // "Есть"
+    QVERIFY(e->Text2->isEnabled());
+    QVERIFY(e->Command2->isEnabled());
+    QCOMPARE(e->Text2->text(), QStringLiteral("Нет"));
+    Click(e->picChSound[0], Qt::RightButton); // chosen again: nothing changes
+    QVERIFY(e->Text2->isEnabled());
+    e->Text2->setText(QStringLiteral("/music/ring.wav"));
+    Click(e->picChSound[1]);
+    QVERIFY(!e->Text2->isEnabled());
+    QVERIFY(!e->Command2->isEnabled());
+    QCOMPARE(e->Text2->text(), QStringLiteral("/music/ring.wav"));
+
+    Click(e->picChMsg[1]); // "Не показывать"
+    QVERIFY(!e->Text1->isEnabled());
+    QCOMPARE(e->Text1->text(), QStringLiteral("Текст сообщения...\r\n"));
+    Click(e->lblChMsg[0], Qt::RightButton);
+    QVERIFY(e->Text1->isEnabled());
+
+    // No date or time choice takes a spinner away.
+    for (QWidget *choice :
+         {static_cast<QWidget *>(e->picChDate[3]), static_cast<QWidget *>(e->picChDate[5]),
+          static_cast<QWidget *>(e->picChTime[3])}) {
+        Click(choice);
+        for (QLabel *field : e->lblText)
+            QVERIFY(field->isEnabled() && field->isVisible());
+        for (PictureBox *arrow : e->picDownUp)
+            QVERIFY(arrow->isEnabled() && arrow->isVisible());
+    }
+    Click(e->picDownUp[8]);
+    QCOMPARE(e->lblText[4]->text(), QStringLiteral("01"));
+}
+
+void EditorTest::arrowsWrapAround_data()
+{
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("shown"); // "?" : the label is not written
+
+    QTest::newRow("day up wraps") << 0 << "day" << 31 << 1 << "01";
+    QTest::newRow("day down wraps") << 1 << "day" << 1 << 31 << "31";
+    QTest::newRow("day up") << 0 << "day" << 9 << 10 << "10";
+    QTest::newRow("day up to the top") << 0 << "day" << 30 << 31 << "31";
+    QTest::newRow("day 40 up wraps") << 0 << "day" << 40 << 1 << "01";
+    QTest::newRow("day 40 down walks back") << 1 << "day" << 40 << 39 << "39";
+    QTest::newRow("day 0 up") << 0 << "day" << 0 << 1 << "01";
+    QTest::newRow("month up wraps") << 3 << "month" << 12 << 1 << "января";
+    QTest::newRow("month down wraps") << 2 << "month" << 1 << 12 << "декабря";
+    QTest::newRow("month 13 up wraps") << 3 << "month" << 13 << 1 << "января";
+    QTest::newRow("month 15 down keeps label") << 2 << "month" << 15 << 14 << "?";
+    QTest::newRow("year up wraps") << 5 << "year" << 3000 << 1700 << "1700";
+    QTest::newRow("year down wraps") << 4 << "year" << 1700 << 3000 << "3000";
+    QTest::newRow("year up") << 5 << "year" << 2026 << 2027 << "2027";
+    QTest::newRow("minute up wraps") << 6 << "minute" << 59 << 0 << "00";
+    QTest::newRow("minute down wraps") << 7 << "minute" << 0 << 59 << "59";
+    QTest::newRow("minute up") << 6 << "minute" << 5 << 6 << "06";
+    QTest::newRow("hour up wraps") << 8 << "hour" << 23 << 0 << "00";
+    QTest::newRow("hour down wraps") << 9 << "hour" << 0 << 23 << "23";
+    QTest::newRow("hour down") << 9 << "hour" << 10 << 9 << "09";
+    QTest::newRow("hour down to the bottom") << 9 << "hour" << 1 << 0 << "00";
+    QTest::newRow("year down to the bottom") << 4 << "year" << 1701 << 1700 << "1700";
+}
+
+void EditorTest::arrowsWrapAround()
+{
+    QFETCH(int, arrow);
+    QFETCH(QString, field);
+    QFETCH(int, start);
+    QFETCH(int, expected);
+    QFETCH(QString, shown);
+
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    const std::map<QString, std::pair<qint16 EditorState::*, int>> fields{
+        {QStringLiteral("day"), {&EditorState::EditDay, 0}},
+        {QStringLiteral("month"), {&EditorState::EditMonth, 1}},
+        {QStringLiteral("year"), {&EditorState::EditYear, 2}},
+        {QStringLiteral("minute"), {&EditorState::EditMinute, 3}},
+        {QStringLiteral("hour"), {&EditorState::EditHour, 4}}};
+    EditorState &s = f.state;
+    s.EditDay = 15;
+    s.EditMonth = 6;
+    s.EditYear = 2026;
+    s.EditHour = 12;
+    s.EditMinute = 30;
+    const EditorState others = s;
+    const auto [member, label] = fields.at(field);
+    s.*member = qint16(start);
+    for (QLabel *l : e->lblText)
+        l->setText(QStringLiteral("?"));
+
+    const bool up = QList<int>{0, 3, 5, 6, 8}.contains(arrow);
+    QTest::mousePress(e->picDownUp[arrow], Qt::LeftButton);
+    QCOMPARE(e->picDownUp[arrow]->pictureIndex(), up ? 7 : 5);
+    QTest::mouseRelease(e->picDownUp[arrow], Qt::LeftButton);
+    QCOMPARE(e->picDownUp[arrow]->pictureIndex(), up ? 6 : 4);
+
+    QCOMPARE(int(s.*member), expected);
+    for (const auto &[name, place] : fields) {
+        if (name != field)
+            QCOMPARE(s.*(place.first), others.*(place.first)); // no carry into the next field
+        QCOMPARE(e->lblText[place.second]->text(),
+                 place.second == label ? shown : QStringLiteral("?"));
+    }
+}
+
+void EditorTest::autoRepeatStepsWhileHeld()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+
+    QTest::mousePress(e->picDownUp[3], Qt::LeftButton); // month up
+    QCOMPARE(f.state.EditMonth, 2);
+    QVERIFY(e->Timer1.isActive());
+    QCOMPARE(e->ArrowHeld, (std::array<bool, 10>{false, false, false, true}));
+    for (int i = 0; i < 9; ++i)
+        e->Timer1Tick();
+    QCOMPARE(f.state.EditMonth, 11);
+    QCOMPARE(e->lblText[1]->text(), QStringLiteral("ноября"));
+    QCOMPARE(e->Timer1.interval(), 250); // no acceleration
+    QCOMPARE(e->picDownUp[3]->pictureIndex(), 7);
+    QCOMPARE(f.state.EditYear, 2026);
+
+    // A press on another arrow makes it the only one held.
+    emit e->picDownUp[9]->pressed();
+    QCOMPARE(f.state.EditHour, 23);
+    e->Timer1Tick();
+    QCOMPARE(f.state.EditHour, 22);
+    QCOMPARE(f.state.EditMonth, 11);
+
+    emit e->picDownUp[9]->released();
+    QVERIFY(!e->Timer1.isActive());
+    QCOMPARE(e->picDownUp[9]->pictureIndex(), 4);
+    QCOMPARE(e->ArrowHeld, (std::array<bool, 10>{}));
+    e->Timer1Tick();
+    QCOMPARE(f.state.EditHour, 22);
+    QTest::mouseRelease(e->picDownUp[3], Qt::LeftButton);
+}
+
+void EditorTest::autoRepeatOnTheClock()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+
+    // A short click is one step and nothing follows it.
+    Click(e->picDownUp[6]);
+    QCOMPARE(f.state.EditMinute, 1);
+    QTest::qWait(400);
+    QCOMPARE(f.state.EditMinute, 1);
+
+    // Held, the value keeps stepping; released, it stops at once.
+    QTest::mousePress(e->picDownUp[0], Qt::LeftButton);
+    QCOMPARE(f.state.EditDay, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.state.EditDay >= 4, 10000);
+    QTest::mouseRelease(e->picDownUp[0], Qt::LeftButton);
+    const qint16 released = f.state.EditDay;
+    QVERIFY(!e->Timer1.isActive());
+    QTest::qWait(600);
+    QCOMPARE(f.state.EditDay, released);
+    QCOMPARE(e->lblText[0]->text(), QStringLiteral("%1").arg(released, 2, 10, QChar(u'0')));
+}
+
+void EditorTest::openingFiles_data()
+{
+    QTest::addColumn<QStringList>("lines"); // after the banner; empty: no file at all
+    QTest::addColumn<QString>("shown");
+
+    const QString d = QStringLiteral("[date]");
+    const QString t = QStringLiteral("[time]");
+    const QString off = QStringLiteral("off");
+    const QString yes = QStringLiteral("true");
+    const QString no = QStringLiteral("false");
+
+    QTest::newRow("fixed date, two-digit hour")
+        << QStringList{d, "25.12.2027", t, "14:30"} + Tail("Позвонить", yes, off)
+        << "25 декабря 2027 14:30 date=0 time=0 msg=0 sound=1 hide=1 off=0 text1=[Позвонить] on "
+           "text2=[] off browse off state=25.12.2027 14:30";
+    QTest::newRow("day and month, one-digit hour")
+        << QStringList{d, "day&month", "08.03", t, "9:05"} + Tail("x", yes, off, no)
+        << "08 марта 2026 09:05 date=1 time=0 msg=0 sound=1 hide=0 off=0 text1=[x] on text2=[] "
+           "off browse off state=8.3.2026 9:5";
+    QTest::newRow("only day, only hour")
+        << QStringList{d, "only_day", "15", t, "only_hour", "7"} + Tail("x", yes, off)
+        << "15 января 2026 07:00 date=2 time=1 msg=0 sound=1 hide=1 off=0 text1=[x] on text2=[] "
+           "off browse off state=15.1.2026 7:0";
+    QTest::newRow("every day, at start")
+        << QStringList{d, "always", t, "run"} + Tail("x", yes, off)
+        << "01 января 2026 00:00 date=3 time=3 msg=0 sound=1 hide=1 off=0 text1=[x] on text2=[] "
+           "off browse off state=1.1.2026 0:0";
+    QTest::newRow("working days, only minute")
+        << QStringList{d, "workingdays", t, "only_min", "5"} + Tail("x", yes, off)
+        << "01 января 2026 00:05 date=4 time=2 msg=0 sound=1 hide=1 off=0 text1=[x] on text2=[] "
+           "off browse off state=1.1.2026 0:5";
+    QTest::newRow("weekend, message of two lines not shown")
+        << QStringList{d, "weekend", t, "0:00"} + Tail("two<br>words", no, off)
+        << "01 января 2026 00:00 date=5 time=0 msg=1 sound=1 hide=1 off=0 "
+           "text1=[two<CRLF>words] off text2=[] off browse off state=1.1.2026 0:0";
+    QTest::newRow("sound file, exact flag words")
+        << QStringList{d, "always", t, "run"} + Tail("x", "TRUE", "/home/u/ring.wav", "True", yes)
+        << "01 января 2026 00:00 date=3 time=3 msg=1 sound=0 hide=0 off=1 text1=[x] off "
+           "text2=[/home/u/ring.wav] on browse on state=1.1.2026 0:0";
+    QTest::newRow("message that reads as a section word")
+        << QStringList{d, "always", t, "run"} + Tail("[end]", yes, "/s.wav")
+        << "01 января 2026 00:00 date=3 time=3 msg=0 sound=0 hide=1 off=0 text1=[[end]] on "
+           "text2=[/s.wav] on browse on state=1.1.2026 0:0";
+    QTest::newRow("values out of range and no numbers")
+        << QStringList{d, "day&month", "ab.13", t, "only_hour", "30"} + Tail("x", yes, off)
+        << "01 января 2026 30:00 date=1 time=1 msg=0 sound=1 hide=1 off=0 text1=[x] on text2=[] "
+           "off browse off state=1.13.2026 30:0";
+    QTest::newRow("no [end]")
+        << QStringList{d, "day&month", "08.03", t, "8:00", "[select]", "ok"}
+        << "08 марта 2026 08:00 date=1 time=0 msg=- sound=- hide=0 off=0 text1=[] on text2=[] "
+           "off browse off state=8.3.2026 8:0";
+    QTest::newRow("no file")
+        << QStringList{}
+        << "01 января 2026 00:00 date=- time=- msg=- sound=- hide=0 off=0 text1=[] on text2=[] "
+           "off browse off state=1.1.2026 0:0";
+}
+
+void EditorTest::openingFiles()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, shown);
+
+    EditorFixture f;
+    f.state.DateChoice[0] = true; // left from an earlier opening
+    f.state.HideWinChecked = true;
+    if (!lines.isEmpty())
+        f.writeFile(QStringLiteral("7"), lines);
+    EditorWindow *e = f.openEdit(QStringLiteral("7"));
+
+    QVERIFY(e->isVisible());
+    QVERIFY(f.state.EditingExisting);
+    QCOMPARE(e->Label2[0]->text(), QStringLiteral("Редактирование записи"));
+    QCOMPARE(e->Label2[1]->text(), QStringLiteral("Редактирование записи"));
+    QCOMPARE(Shown(e, f.state), shown);
+    QVERIFY(PicturesMatchState(e, f.state));
+}
+
+void EditorTest::okOnNewReminderWritesFile()
+{
+    EditorFixture f;
+    f.writeFile(QStringLiteral("0"), {});
+    EditorWindow *e = f.openNew();
+    for (int i = 0; i < 7; ++i)
+        Click(e->picDownUp[0]);
+    Click(e->picDownUp[3]);
+    Click(e->picDownUp[3]);
+    for (int i = 0; i < 8; ++i)
+        Click(e->picDownUp[8]);
+    Click(e->lblChDate[1]); // "День, месяц"
+    e->activateWindow();
+    e->Text1->setFocus();
+    e->Text1->selectAll();
+    Type(e->Text1, QStringLiteral("Купить цветы"));
+    QTest::keyClick(e->Text1, Qt::Key_Return);
+    Type(e->Text1, QStringLiteral("к 8 марта"));
+    QCOMPARE(e->lblText[0]->text() + u' ' + e->lblText[1]->text() + u' ' + e->lblText[4]->text(),
+             QStringLiteral("08 марта 08"));
+
+    Click(e->Command1[0]);
+    QCOMPARE(f.saves, 1);
+    QCOMPARE(f.cancels, 0);
+    QTRY_VERIFY(f.editor.isNull());
+    QCOMPARE(f.files(), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+
+    QByteArray expected;
+    for (const QString &line :
+         QStringList{kRule,
+                     QStringLiteral("Klokka vard v.2.0") + QString(27, u'.'),
+                     kRule,
+                     "[date]",
+                     "day&month",
+                     "08.03",
+                     "[time]",
+                     "8:00",
+                     "[select]",
+                     "ok",
+                     "[msg]",
+                     "Купить цветы<br>к 8 марта",
+                     "[win_msg]",
+                     "true",
+                     "[sound]",
+                     "off",
+                     "[hide_win]",
+                     "true",
+                     "[off_comp]",
+                     "false",
+                     "[end]",
+                     kRule,
+                     QStringLiteral("05.03.2026 14:04:50 ") + QString(26, u'.'),
+                     kRule,
+                     QString(),
+                     QStringLiteral(KLOKKAVARD_NOTICE),
+                     QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS)})
+        expected += EncodeCp1251(line) + "\r\n";
+    QCOMPARE(f.fileBytes(QStringLiteral("1")), expected);
+}
+
+void EditorTest::okOnEditedReminderRewritesItsFile()
+{
+    EditorFixture f;
+    f.writeFile(QStringLiteral("0"), {});
+    QStringList lines{"[date]",     "always", "[time]",     "9:05", "[select]", "-",
+                      "[msg]",      "tea",    "[win_msg]",  "true", "[sound]",  "/s.wav",
+                      "[hide_win]", "false",  "[off_comp]", "true", "[end]",    kRule};
+    f.writeFile(QStringLiteral("3"), lines);
+    EditorWindow *e = f.openEdit(QStringLiteral("3"));
+    Click(e->picDownUp[8]); // 10 o'clock
+    Click(e->Command1[0]);
+
+    QCOMPARE(f.saves, 1);
+    QTRY_VERIFY(f.editor.isNull());
+    QCOMPARE(f.files(), (QStringList{QStringLiteral("0"), QStringLiteral("3")}));
+    const QString text = DecodeCp1251(f.fileBytes(QStringLiteral("3")));
+    lines[3] = QStringLiteral("10:05");
+    lines[5] = QStringLiteral("ok"); // saving switches the reminder on
+    QVERIFY2(text.contains(lines.join(QStringLiteral("\r\n"))), qPrintable(text));
+}
+
+void EditorTest::failedSaveKeepsEverything_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("new reminder") << false;
+    QTest::newRow("edited reminder") << true;
+}
+
+void EditorTest::failedSaveKeepsEverything()
+{
+    QFETCH(bool, editing);
+
+    EditorFixture f;
+    EditorWindow *e = nullptr;
+    if (editing) {
+        f.writeFile(QStringLiteral("0"),
+                    QStringList{"[date]", "always", "[time]", "run"} + Tail("x", "true", "off"));
+        e = f.openEdit(QStringLiteral("0"));
+    } else {
+        e = f.openNew();
+    }
+    // A file where the folder should be: nothing can be written into it.
+    QVERIFY(QDir(f.msgDir()).removeRecursively());
+    {
+        QFile blocker(f.msgDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    Click(e->picDownUp[0]);
+    Click(e->picChSound[0]);
+    e->Text1->setText(QStringLiteral("do not lose me"));
+    e->Text2->setText(QStringLiteral("/s.wav"));
+    const QString before = Shown(e, f.state);
+
+    Click(e->Command1[0]);
+    QCOMPARE(f.saves, 0);
+    QCOMPARE(f.cancels, 0);
+    QVERIFY(e->isVisible());
+    QCOMPARE(f.messages.MessageNumber, 11);
+    QCOMPARE(f.messages.MessageOwner.data(), e);
+    QVERIFY(!e->isEnabled());
+    MessageBoxWindow *box = f.messages.box();
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->Label2[0]->text(), QStringLiteral("Ошибка"));
+    QCOMPARE(box->Label1->text(), QStringLiteral("Не удалось сохранить запись. Проверьте, доступна "
+                                                 "ли папка msg для записи."));
+
+    Click(box->Command1[0]);
+    QVERIFY(e->isEnabled());
+    QVERIFY(e->isVisible());
+    QCOMPARE(Shown(e, f.state), before);
+
+    // With the folder usable again, the same Ok saves what was typed.
+    QVERIFY(QFile::remove(f.msgDir()));
+    QVERIFY(QDir().mkpath(f.msgDir()));
+    Click(e->Command1[0]);
+    QCOMPARE(f.saves, 1);
+    QCOMPARE(f.files(), QStringList{QStringLiteral("0")});
+    QVERIFY(DecodeCp1251(f.fileBytes(QStringLiteral("0")))
+                .contains(QStringLiteral("[msg]\r\ndo not lose me\r\n")));
+}
+
+void EditorTest::cancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Отмена") << "cancel";
+    QTest::newRow("close picture") << "picture";
+    QTest::newRow("window manager") << "close";
+}
+
+void EditorTest::cancelWritesNothing()
+{
+    QFETCH(QString, how);
+
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    Click(e->picDownUp[0]);
+    if (how == u"cancel")
+        Click(e->Command1[1]);
+    else if (how == u"picture")
+        Click(e->closePicture());
+    else
+        e->close();
+
+    QCOMPARE(f.cancels, 1);
+    QCOMPARE(f.saves, 0);
+    QTRY_VERIFY(f.editor.isNull());
+    QVERIFY(!QFileInfo::exists(f.msgDir()));
+    QCOMPARE(f.state.EditDay, 2); // kept until the next opening
+}
+
+void EditorTest::textBoxesCutAtTheirLimit()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    e->Text1->selectAll();
+    clipboard->setText(QString(1500, u'a'));
+    e->Text1->paste();
+    QCOMPARE(e->Text1->text(), QString(1024, u'a'));
+
+    // A line break counts as its two characters CR LF.
+    e->Text1->selectAll();
+    clipboard->setText(QString(1020, u'x') + QStringLiteral("\r\nyyyy"));
+    e->Text1->paste();
+    QCOMPARE(e->Text1->text(), QString(1020, u'x') + QStringLiteral("\r\nyy"));
+    e->Text1->setFocus();
+    e->Text1->moveCursor(QTextCursor::End);
+    QTest::keyClick(e->Text1, Qt::Key_Z);
+    QTest::keyClick(e->Text1, Qt::Key_Return);
+    QCOMPARE(e->Text1->text().size(), 1024);
+    QTest::keyClick(e->Text1, Qt::Key_Backspace);
+    QTest::keyClick(e->Text1, Qt::Key_Z);
+    QCOMPARE(e->Text1->text(), QString(1020, u'x') + QStringLiteral("\r\nyz"));
+
+    Click(e->picChSound[0]);
+    e->Text2->selectAll();
+    clipboard->setText(QString(2000, u'p'));
+    e->Text2->paste();
+    QCOMPARE(e->Text2->text(), QString(1024, u'p'));
+    e->setSoundPath(QString(1100, u'q'));
+    QCOMPARE(e->Text2->text(), QString(1024, u'q'));
+}
+
+void EditorTest::browseHandsOverAndTakesPath()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    Click(e->picChSound[0]);
+    Click(e->Command2);
+    QCOMPARE(f.browses, 1);
+    QVERIFY(!e->isEnabled()); // until the browser is back
+    e->setSoundPath(QStringLiteral("/music/ring.wav"));
+    QCOMPARE(e->Text2->text(), QStringLiteral("/music/ring.wav"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"

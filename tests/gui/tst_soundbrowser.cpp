@@ -1,0 +1,358 @@
+// The sound file browser: patterns, choosing a file, closing, and drives that are not ready.
+
+#include "dialogs/messageboxwindow.h"
+#include "dialogs/messagecatalogue.h"
+#include "editor/soundbrowserwindow.h"
+#include "tests/fakes/fakeplatform.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+void Touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+QStringList Sorted(QStringList names)
+{
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// The row named so under `parent`, once the view's model holds it.
+QModelIndex ChildNamed(const QAbstractItemView *view, const QModelIndex &parent,
+                       const QString &name)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex child = model->index(row, 0, parent);
+        if (child.data().toString() == name)
+            return child;
+    }
+    return {};
+}
+
+// The row of a file in the browser's file list.
+QModelIndex FileRow(SoundBrowserWindow &browser, const QString &name)
+{
+    return ChildNamed(browser.File1, browser.File1->rootIndex(), name);
+}
+
+void ClickRow(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+} // namespace
+
+class SoundBrowserTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensAtProcessFolder();
+    void patterns_data();
+    void patterns();
+    void clickedFileShownAndOkEmitsNativePath();
+    void folderClickedInTreeListsItsFiles();
+    void closingWithoutPath_data();
+    void closingWithoutPath();
+    void driveNotReady_data();
+    void driveNotReady();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousCurrent;
+};
+
+void SoundBrowserTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    const QDir dir(m_dir->path());
+    for (const char *name : {"a.wav", "B.WAV", "c.mp3", "d.mid", "e.midi", "f.wave", "g.txt",
+                             "noext", ".hidden.wav", "sub/x.wav", "sub/y.mp3"})
+        Touch(dir.filePath(QString::fromLatin1(name)));
+    m_previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void SoundBrowserTest::cleanup()
+{
+    QDir::setCurrent(m_previousCurrent);
+    m_dir.reset();
+}
+
+void SoundBrowserTest::opensAtProcessFolder()
+{
+    MessageCatalogue messages;
+    FakePlatform platform;
+    auto *browser = new SoundBrowserWindow(messages, platform);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+
+    QCOMPARE(browser->objectName(), QStringLiteral("frmOFile"));
+    QCOMPARE(browser->windowTitle(), QStringLiteral("Обзор музыкальных файлов"));
+    QCOMPARE(browser->size(), QSize(447, 279));
+    QVERIFY(browser->isDraggable());
+    QCOMPARE(browser->closePicture()->pos(), QPoint(422, 5));
+    QVERIFY(!browser->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(platform.taskListWindows.value(0), QPointer<QWidget>(browser));
+    QCOMPARE(browser->Command1[0]->text(), QStringLiteral("Ok"));
+    QCOMPARE(browser->Command1[1]->text(), QStringLiteral("Отмена"));
+    QCOMPARE(browser->Command1[1]->geometry(), QRect(364, 243, 73, 25));
+    QCOMPARE(browser->File1->geometry(), QRect(228, 73, 209, 158));
+    QCOMPARE(browser->Dir1->palette().color(QPalette::Base), QColor(123, 193, 217));
+    QCOMPARE(browser->Combo1->palette().color(QPalette::Button), QColor(123, 193, 217));
+    QVERIFY(!browser->Combo1->isEditable());
+    QVERIFY(browser->Label1->text().isEmpty());
+
+    // The drive of the current folder, the folder itself, and "*.wav" in it.
+    QCOMPARE(browser->Drive1->currentText(), DriveText(QStorageInfo(m_dir->path()).rootPath()));
+    QCOMPARE(browser->folder(), QDir::toNativeSeparators(m_dir->path()));
+    QCOMPARE(browser->fileListFolder(), browser->folder());
+    QCOMPARE(browser->Combo1->currentIndex(), 0);
+    QCOMPARE(browser->Combo1->count(), 5);
+    QTRY_COMPARE(Sorted(browser->listedFiles()), (QStringList{"a.wav", "B.WAV"}));
+    browser->close();
+}
+
+void SoundBrowserTest::patterns_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("wav") << 0 << "*.wav" << QStringList{"a.wav", "B.WAV"};
+    QTest::newRow("mp3") << 1 << "*.mp3" << QStringList{"c.mp3"};
+    QTest::newRow("midi") << 2 << "*.mid;*.midi" << QStringList{"d.mid", "e.midi"};
+    QTest::newRow("all sounds") << 3 << "*.wav;*.mp3;*.mid;*.midi"
+                                << QStringList{"a.wav", "B.WAV", "c.mp3", "d.mid", "e.midi"};
+    // Any file, also one without an extension; hidden files and folders stay out.
+    QTest::newRow("any") << 4 << "*.*" << QStringList{"a.wav",  "B.WAV",  "c.mp3", "d.mid",
+                                                      "e.midi", "f.wave", "g.txt", "noext"};
+}
+
+void SoundBrowserTest::patterns()
+{
+    QFETCH(int, index);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, files);
+
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
+    browser->show();
+    // From another pattern, so that each row is a change of pattern.
+    browser->Combo1->setCurrentIndex(index == 4 ? 0 : 4);
+    browser->Combo1->setCurrentIndex(index);
+    QCOMPARE(browser->Combo1->currentText(), pattern);
+    QTRY_COMPARE(Sorted(browser->listedFiles()), Sorted(files));
+    QCOMPARE(browser->fileListFolder(), QDir::toNativeSeparators(m_dir->path()));
+    browser->close();
+}
+
+void SoundBrowserTest::clickedFileShownAndOkEmitsNativePath()
+{
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
+    QSignalSpy chosen(browser.data(), &SoundBrowserWindow::fileChosen);
+    QSignalSpy finished(browser.data(), &SoundBrowserWindow::finished);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    browser->Combo1->setCurrentIndex(3);
+    QTRY_VERIFY(FileRow(*browser, QStringLiteral("c.mp3")).isValid());
+
+    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("B.WAV")));
+    QCOMPARE(browser->Label1->text(), QStringLiteral("B.WAV"));
+    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("c.mp3")));
+    QCOMPARE(browser->Label1->text(), QStringLiteral("c.mp3"));
+    QVERIFY(chosen.isEmpty()); // the path is built on Ok only
+
+    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    QCOMPARE(chosen.size(), 1);
+    const QString path = chosen.at(0).at(0).toString();
+    QCOMPARE(path,
+             QDir::toNativeSeparators(m_dir->path()) + QDir::separator() + QStringLiteral("c.mp3"));
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(finished.size(), 1);
+    QTRY_VERIFY(browser.isNull());
+}
+
+void SoundBrowserTest::folderClickedInTreeListsItsFiles()
+{
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
+    QSignalSpy chosen(browser.data(), &SoundBrowserWindow::fileChosen);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+
+    // The current folder is the tree's current item, opened to show its folders.
+    QTreeView *tree = browser->Dir1;
+    const QPersistentModelIndex current = tree->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY(tree->isExpanded(current));
+    QTRY_VERIFY(ChildNamed(tree, current, QStringLiteral("sub")).isValid());
+    QCOMPARE(tree->model()->rowCount(current), 1); // no files among the folders
+
+    ClickRow(tree, ChildNamed(tree, current, QStringLiteral("sub")));
+    const QString subFolder = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("sub")));
+    QCOMPARE(browser->folder(), subFolder);
+    QCOMPARE(browser->fileListFolder(), subFolder);
+    QTRY_COMPARE(browser->listedFiles(), QStringList{"x.wav"});
+    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("x.wav")));
+    QCOMPARE(browser->Label1->text(), QStringLiteral("x.wav"));
+    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), subFolder + QDir::separator() + "x.wav");
+}
+
+void SoundBrowserTest::closingWithoutPath_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Ok with nothing selected") << 0;
+    QTest::newRow("Отмена") << 1;
+    QTest::newRow("close picture") << 2;
+    QTest::newRow("Ok after the selection went with a new pattern") << 3;
+}
+
+void SoundBrowserTest::closingWithoutPath()
+{
+    QFETCH(int, how);
+
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
+    QSignalSpy chosen(browser.data(), &SoundBrowserWindow::fileChosen);
+    QSignalSpy finished(browser.data(), &SoundBrowserWindow::finished);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    QTRY_VERIFY(FileRow(*browser, QStringLiteral("a.wav")).isValid());
+    if (how != 0)
+        ClickRow(browser->File1, FileRow(*browser, QStringLiteral("a.wav")));
+
+    switch (how) {
+    case 0:
+        QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+        break;
+    case 1:
+        QTest::mouseClick(browser->Command1[1], Qt::LeftButton);
+        break;
+    case 2:
+        QTest::mouseClick(browser->closePicture(), Qt::LeftButton);
+        break;
+    case 3:
+        browser->Combo1->setCurrentIndex(3);
+        QCOMPARE(browser->Label1->text(), QStringLiteral("a.wav")); // the last click stays
+        QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+        break;
+    }
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(finished.size(), 1);
+    QTRY_VERIFY(browser.isNull());
+    QCOMPARE(finished.size(), 1);
+}
+
+void SoundBrowserTest::driveNotReady_data()
+{
+    // Drives are folders of the temporary directory: "A" holds the current folder, "B" is
+    // another ready drive, "gone1" and "gone2" are mount points that do not exist.
+    QTest::addColumn<QStringList>("drives");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("driveAfterOk");
+    QTest::addColumn<QString>("folderAfterOk");
+    QTest::addColumn<QString>("secondMessageDrive");
+
+    QTest::newRow("second entry is another drive")
+        << QStringList{"A", "B", "gone1"} << 2 << 1 << "B" << QString();
+    QTest::newRow("second entry is the drive shown")
+        << QStringList{"A", "gone1", "B"} << 1 << 1 << "A" << QString();
+    QTest::newRow("second entry is not ready either")
+        << QStringList{"A", "gone1", "gone2"} << 2 << 1 << "A"
+        << "gone1";
+}
+
+void SoundBrowserTest::driveNotReady()
+{
+    QFETCH(QStringList, drives);
+    QFETCH(int, chosen);
+    QFETCH(int, driveAfterOk);
+    QFETCH(QString, folderAfterOk);
+    QFETCH(QString, secondMessageDrive);
+
+    const QDir dir(m_dir->path());
+    Touch(dir.filePath(QStringLiteral("A/a1.wav")));
+    Touch(dir.filePath(QStringLiteral("B/b1.wav")));
+    QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("A"))));
+    QStringList roots;
+    for (const QString &drive : drives)
+        roots << dir.filePath(drive);
+    const auto expectedMessage = [&](const QString &drive) {
+        return QStringLiteral("Нет доступа к ") +
+               QDir::toNativeSeparators(dir.filePath(drive)) +
+               QStringLiteral("\n\nУстройство не готово.");
+    };
+
+    MessageCatalogue messages;
+    FakePlatform platform;
+    auto *browser = new SoundBrowserWindow(messages, platform, nullptr,
+                                           DriveSource{[roots] { return roots; }, {}});
+    browser->show();
+    QCOMPARE(browser->Drive1->currentIndex(), 0);
+    QCOMPARE(browser->Drive1->itemText(chosen), QDir::toNativeSeparators(roots[chosen]));
+    QTRY_COMPARE(browser->listedFiles(), QStringList{"a1.wav"});
+
+    browser->Drive1->setCurrentIndex(chosen);
+    QCOMPARE(messages.MessageNumber, 2);
+    QCOMPARE(messages.MessageOwner.data(), browser);
+    QVERIFY(messages.box() && messages.box()->isVisible());
+    QCOMPARE(messages.box()->Label1->text(), expectedMessage(drives[chosen]));
+    QVERIFY(!browser->isEnabled());
+    // The list shows the chosen drive; the tree and the file list stay where they were.
+    QCOMPARE(browser->Drive1->currentIndex(), chosen);
+    const QString folderA = QDir::toNativeSeparators(dir.filePath(QStringLiteral("A")));
+    QCOMPARE(browser->folder(), folderA);
+    QCOMPARE(browser->fileListFolder(), folderA);
+
+    QPointer<MessageBoxWindow> box = messages.box();
+    QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+    QTRY_COMPARE(browser->Drive1->currentIndex(), driveAfterOk);
+    const QString folderAfter = QDir::toNativeSeparators(dir.filePath(folderAfterOk));
+    QTRY_COMPARE(browser->folder(), folderAfter);
+    QCOMPARE(browser->fileListFolder(), folderAfter);
+    QTRY_COMPARE(browser->listedFiles(),
+                 QStringList{folderAfterOk.toLower() + QStringLiteral("1.wav")});
+    if (secondMessageDrive.isEmpty()) {
+        QTRY_VERIFY(box.isNull());
+        QVERIFY(browser->isEnabled());
+    } else {
+        // A box of its own, not closed by the answer to the first.
+        QTRY_VERIFY(messages.box() && messages.box()->isVisible());
+        QCOMPARE(messages.box()->Label1->text(), expectedMessage(secondMessageDrive));
+        QVERIFY(!browser->isEnabled());
+        QTest::mouseClick(messages.box()->Command1[0], Qt::LeftButton);
+        QVERIFY(browser->isEnabled());
+    }
+    browser->close();
+}
+
+QTEST_MAIN(SoundBrowserTest)
+#include "tst_soundbrowser.moc"
