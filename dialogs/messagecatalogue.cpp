@@ -7,6 +7,17 @@
 
 using Pictures::MessageIcon;
 
+namespace {
+
+// A drive letter is named in upper case ("A:"); a mounted volume as the drive list shows it.
+QString DriveName(const QString &drive)
+{
+    const bool letter = drive.size() == 2 && drive[0].isLetter() && drive[1] == u':';
+    return letter ? drive.toUpper() : drive;
+}
+
+} // namespace
+
 CatalogueMessage CatalogueEntry(int number, const QString &subject)
 {
     const QString yes = QStringLiteral("Да");
@@ -22,7 +33,7 @@ CatalogueMessage CatalogueEntry(int number, const QString &subject)
                 yes, no};
     case 2:
         return {MessageIcon::DriveWarning, error,
-                QStringLiteral("Нет доступа к ") + subject.toUpper() +
+                QStringLiteral("Нет доступа к ") + DriveName(subject) +
                     QStringLiteral("\r\n\r\nУстройство не готово."),
                 ok, QString()};
     case 3:
@@ -106,6 +117,9 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
 
 void MessageCatalogue::buttonPressed(int index)
 {
+    // The answered box is let go first, so that an action may show the next message.
+    MessageBoxWindow *answered = m_box;
+    m_box = nullptr;
     if (index == 0) {
         const auto action = m_actions.find(MessageNumber);
         if (action != m_actions.end() && action->second)
@@ -113,9 +127,11 @@ void MessageCatalogue::buttonPressed(int index)
         if (MessageNumber == 3)
             return; // the program ends here
     }
-    if (MessageOwner)
-        MessageOwner->setEnabled(true);
-    m_previousOwner = nullptr;
-    if (m_box)
-        m_box->close();
+    if (!m_box) { // no new message took the owner over
+        if (MessageOwner)
+            MessageOwner->setEnabled(true);
+        m_previousOwner = nullptr;
+    }
+    if (answered)
+        answered->close();
 }

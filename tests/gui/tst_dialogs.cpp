@@ -41,6 +41,7 @@ private slots:
     void ownerDisabledUntilAnswered();
     void closingByWindowManagerFreesOwner();
     void laterRequestReplacesEarlier();
+    void messageRightAfterAnswerIsShown();
     void messageTextIsPlain();
     void keyboard_data();
     void keyboard();
@@ -179,6 +180,22 @@ void DialogsTest::laterRequestReplacesEarlier()
     QCOMPARE(messages.MessageNumber, 3);
     QVERIFY(first.isEnabled()); // not left disabled by a box that no longer asks it
     QVERIFY(!second.isEnabled());
+}
+
+void DialogsTest::messageRightAfterAnswerIsShown()
+{
+    // An action may ask for the next message at once, before Qt has deleted the old box.
+    MessageCatalogue messages;
+    messages.setAction(2, [&messages] { messages.ShowMessage(2, QStringLiteral("/media/cd")); });
+    messages.ShowMessage(2, QStringLiteral("d:"));
+    QCOMPARE(messages.box()->Label1->text(),
+             QStringLiteral("Нет доступа к D:\n\nУстройство не готово."));
+    QTest::mouseClick(messages.box()->Command1[0], Qt::LeftButton);
+    QVERIFY(messages.box());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(messages.box() && messages.box()->isVisible());
+    QCOMPARE(messages.box()->Label1->text(),
+             QStringLiteral("Нет доступа к /media/cd\n\nУстройство не готово."));
 }
 
 void DialogsTest::messageTextIsPlain()
