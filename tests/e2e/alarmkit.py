@@ -1,0 +1,118 @@
+"""What the alarm scenarios share: reminder files written byte for byte as the program writes
+them, a shutdown recorder of the test's own, and starting Klokkavard with both."""
+
+import os
+import stat
+import time
+
+import harness
+
+RULE = "." * 44
+
+
+def px(twips):
+    return round(twips / 15)
+
+
+# frmSignal after its load steps, and its "Ok" button's centre.
+SIGNAL_TITLE = "Сообщение"
+SIGNAL_SIZE = (px(7395), px(5955))
+SIGNAL_OK = (px(6120 + 1155 / 2), px(5460 + 375 / 2))
+# frmOff and the centres of its two buttons.
+OFF_TITLE = "Отключение компьютера"
+OFF_SIZE = (px(6360), px(2430))
+OFF_SHUT_DOWN = (px(1200 + 1815 / 2), px(1800 + 375 / 2))
+OFF_CANCEL = (px(3120 + 1815 / 2), px(1800 + 375 / 2))
+# The main window.
+MAIN_TITLE = "Klokkavard"
+MAIN_SIZE = (px(7390), px(5960))
+
+
+def reminder_file(time_rule, message="", date_rule="always", date_value=None, time_value=None,
+                  enabled=True, win_msg=True, sound="off", hide_win=False, off_comp=False):
+    """A reminder file's bytes in the program's own layout: code page 1251, CR LF after every
+    line, line breaks of the message as "<br>"."""
+    flag = {True: "true", False: "false"}
+    lines = [RULE, "Klokka vard v.2.0" + "." * 27, RULE, "[date]", date_rule]
+    if date_value is not None:
+        lines.append(date_value)
+    lines += ["[time]", time_rule]
+    if time_value is not None:
+        lines.append(time_value)
+    lines += ["[select]", "ok" if enabled else "-",
+              "[msg]", message.replace("\n", "<br>"),
+              "[win_msg]", flag[win_msg],
+              "[sound]", sound,
+              "[hide_win]", flag[hide_win],
+              "[off_comp]", flag[off_comp],
+              "[end]", RULE, time.strftime("%d.%m.%Y %H:%M:%S") + " " + "." * 26, RULE, ""]
+    return "".join(line + "\r\n" for line in lines).encode("cp1251")
+
+
+def program_dir(out_dir, name, reminders=()):
+    """A fresh program directory whose msg folder holds the given reminder files (bytes), named
+    0, 1, ... as the editor names them."""
+    path = os.path.join(out_dir, name)
+    msg = os.path.join(path, "msg")
+    os.makedirs(msg)
+    for number, content in enumerate(reminders):
+        with open(os.path.join(msg, str(number)), "wb") as f:
+            f.write(content)
+    return path
+
+
+class ShutdownRecorder:
+    """A script that stands in for the shutdown request: every start adds a line to its log."""
+
+    def __init__(self, out_dir, name="shutdown"):
+        self.script = os.path.join(out_dir, f"record-{name}.sh")
+        self.log = os.path.join(out_dir, f"{name}-requests.log")
+        with open(self.script, "w") as f:
+            f.write(f"#!/bin/sh\necho \"started $*\" >> '{self.log}'\n")
+        os.chmod(self.script, os.stat(self.script).st_mode | stat.S_IXUSR)
+
+    def starts(self):
+        try:
+            with open(self.log) as f:
+                return len(f.readlines())
+        except FileNotFoundError:
+            return 0
+
+
+def start_klokkavard(desk, exe, directory, recorder, name="klokkavard", env=None,
+                     faketime=None):
+    """Starts the program on the desktop with its own directory. The shutdown request is always
+    the recorder, never the system's; the clock is in UTC so that the fake times given here
+    are the times the program sees."""
+    full_env = {"KLOKKAVARD_SHUTDOWN_COMMAND": f'"{recorder.script}"', "TZ": "UTC"}
+    full_env.update(env or {})
+    return desk.start_program([exe, "--dir", directory], name=name, env=full_env,
+                              faketime=faketime)
+
+
+def signal_windows(desk, program):
+    return desk.windows_named(SIGNAL_TITLE, program.pid, SIGNAL_SIZE)
+
+
+def wait_signal_window(desk, program, timeout):
+    return desk.wait_window(SIGNAL_TITLE, timeout, program.pid, SIGNAL_SIZE, program)
+
+
+def check_message(desk, window, shot, expected):
+    """Reads the message window by OCR and checks that every line of the expected text is
+    there, in order, below the title."""
+    path = desk.screenshot(shot, window)
+    read = [text for text, _, _ in harness.read_lines(path, "rus")]
+    at = 0
+    for line in expected:
+        while at < len(read) and not harness.same_text(read[at], line):
+            at += 1
+        desk.check(at < len(read), f"the message window reads {read}, without {line!r} in "
+                                   f"its place ({path})")
+        at += 1
+    return path
+
+
+def close_signal_window(desk, window):
+    desk.click(window, *SIGNAL_OK)
+    desk.wait_window_gone(window, 5)

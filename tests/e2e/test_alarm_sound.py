@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""A reminder with a sound plays it without a sound card: a sound server of the test's own
+with a null sink takes the program's output, and a recording of the sink's monitor must hold
+the tone while the message window is open and fall silent once "Ok" has closed it. The sound
+file is a generated 440 Hz wave with Cyrillic letters in its name, as a Russian user would
+have it. Screenshots are kept in the output folder."""
+
+import array
+import json
+import math
+import os
+import shlex
+import subprocess
+import sys
+import wave
+
+import alarmkit
+import harness
+from harness import log
+
+SINK = "klokkavard_test"
+RECORD_RATE = 8000
+LOUD = 2000  # the tone's peaks are 12000; silence is 0
+LINES = ["Выключить чайник"]
+
+
+def write_tone(path, seconds=20, rate=22050):
+    """A mono 16-bit wave of 440 Hz, longer than the test, so only a stop can silence it."""
+    samples = array.array("h", (int(12000 * math.sin(2 * math.pi * 440 * i / rate))
+                                for i in range(seconds * rate)))
+    if sys.byteorder != "little":
+        samples.byteswap()
+    with wave.open(path, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(2)
+        f.setframerate(rate)
+        f.writeframes(samples.tobytes())
+
+
+class SoundServer:
+    """PulseAudio in user mode with its own runtime folder, a null sink and no clients but
+    ours; the environment of its clients points them at it."""
+
+    def __init__(self, desk, out_dir):
+        self.desk = desk
+        runtime = os.path.join(out_dir, "pulse")
+        os.makedirs(runtime, mode=0o700)
+        socket = os.path.join(runtime, "native")
+        if len(socket.encode()) > 100:
+            raise harness.Failure(f"the sound server's socket path is too long: {socket}")
+        self.env = {"PULSE_SERVER": "unix:" + socket}
+        server_env = {"XDG_RUNTIME_DIR": runtime, "HOME": runtime}
+        self.program = desk.start_program(
+            [harness.find_tool("pulseaudio"), "--daemonize=no", "-n", "--exit-idle-time=-1",
+             "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+             "--log-target=stderr", f"--load=module-null-sink sink_name={SINK}",
+             f"--load=module-native-protocol-unix auth-anonymous=1 socket={socket}"],
+            name="pulseaudio", env=server_env)
+        desk.wait_until("the sound server", self._ready, 15, interval=0.2, program=self.program)
+
+    def _ready(self):
+        try:
+            self.pactl("info")
+            return True
+        except harness.Failure:
+            return False
+
+    def pactl(self, *args):
+        env = self.desk.base_env()
+        env.update(self.env)
+        argv = [harness.find_tool("pactl"), *args]
+        result = subprocess.run(argv, env=env, capture_output=True, timeout=10)
+        if result.returncode != 0:
+            raise harness.Failure(f"{' '.join(argv)}: {result.stderr.decode().strip()}")
+        return result.stdout.decode()
+
+    def sink_inputs(self, pid):
+        """The server's playback streams of a process: [(index, corked)]."""
+        streams = json.loads(self.pactl("--format=json", "list", "sink-inputs") or "[]")
+        return [(s["index"], s.get("corked", False)) for s in streams
+                if s.get("properties", {}).get("application.process.id") == str(pid)]
+
+
+class Recording:
+    """Records the null sink's monitor, mono 16-bit at RECORD_RATE, into a file."""
+
+    def __init__(self, desk, server, path):
+        self.path = path
+        command = [harness.find_tool("parec"), "-d", SINK + ".monitor", "--raw",
+                   "--format=s16le", "--channels=1", f"--rate={RECORD_RATE}",
+                   "--latency-msec=50"]
+        # Through a shell: the harness keeps a program's output as its log, mixed with errors.
+        self.program = desk.start_program(
+            ["/bin/sh", "-c", f"exec {shlex.join(command)} > {shlex.quote(path)}"],
+            name="parec", env=server.env)
+
+    def samples(self, start=0):
+        """Samples recorded so far, from sample number start."""
+        with open(self.path, "rb") as f:
+            f.seek(2 * start)
+            data = f.read()
+        samples = array.array("h", data[:len(data) // 2 * 2])
+        if sys.byteorder != "little":
+            samples.byteswap()
+        return samples
+
+    def count(self):
+        return os.path.getsize(self.path) // 2
+
+    def peak(self, start=0):
+        return max((abs(s) for s in self.samples(start)), default=0)
+
+
+def media_libraries(pid):
+    """The media plug-ins a process has loaded (Qt's backend, GStreamer's elements), for the
+    log: a missing decoder or sink package shows here."""
+    names = set()
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            path = line.split()[-1]
+            if "/gstreamer-1.0/" in path or "/plugins/multimedia/" in path:
+                names.add(os.path.basename(path))
+    return sorted(names)
+
+
+def scenario(desk, args):
+    server = SoundServer(desk, args.out)
+    recording = Recording(desk, server, os.path.join(args.out, "sink-monitor.raw"))
+    desk.wait_until("the recording", lambda: recording.count() >= RECORD_RATE // 4, 10,
+                    program=recording.program)
+    desk.check(recording.peak() < LOUD, "the null sink is not silent before the program starts")
+
+    sound = os.path.join(args.out, "сигнал.wav")
+    write_tone(sound)
+    recorder = alarmkit.ShutdownRecorder(args.out)
+    directory = alarmkit.program_dir(args.out, "dir", [
+        alarmkit.reminder_file("run", "\n".join(LINES), sound=sound)])
+    start = recording.count()
+    program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, env=server.env)
+    window = alarmkit.wait_signal_window(desk, program, 20)
+    desk.screenshot("desktop-message")
+
+    streams = desk.wait_until("a playing stream of the program on the sound server",
+                              lambda: [s for s in server.sink_inputs(program.pid) if not s[1]],
+                              10, program=program)
+    log(f"sink inputs of the program: {streams}; media libraries loaded: "
+        + ", ".join(media_libraries(program.pid)))
+    desk.wait_until("the tone in the sink's monitor", lambda: recording.peak(start) >= LOUD, 10,
+                    program=program)
+    log(f"peak {recording.peak(start)} in the monitor since the start")
+    desk.stays("the tone", lambda: recording.peak(max(start, recording.count() - 800)) >= LOUD,
+               1, interval=0.2)
+
+    alarmkit.close_signal_window(desk, window)
+    closed = recording.count()
+    desk.wait_until("the program's stream to stop",
+                    lambda: all(corked for _, corked in server.sink_inputs(program.pid)), 5)
+    # Half a second of silence after the close, beyond what was buffered when it closed.
+    desk.wait_until("silence in the sink's monitor", lambda: (
+        recording.count() - closed > RECORD_RATE and
+        recording.peak(recording.count() - RECORD_RATE // 2) < LOUD), 5)
+    desk.check(program.running(), "the program ended when its message window was closed")
+
+
+if __name__ == "__main__":
+    sys.exit(harness.run(scenario, __doc__, time_limit=60))
