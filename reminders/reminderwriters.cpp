@@ -191,6 +191,10 @@ bool WriteReminderFromTable(const QString &programDir, const ReminderTable &tabl
 {
     if (!RowExists(table, index))
         return false;
+    // A file another program has deleted since the load stays deleted: the list's copy of
+    // it must not bring it back.
+    if (!QFileInfo(QDir(MsgFolder(programDir)).filePath(table.FileName[index])).isFile())
+        return false;
     return WriteLines(programDir, table.FileName[index], LinesFromTable(table, index, checked),
                       stamp);
 }

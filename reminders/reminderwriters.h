@@ -36,7 +36,7 @@ bool SaveEditedReminder(const QString &programDir, const QString &fileName,
                         const QString &soundPath, const QDateTime &stamp);
 
 // Replaces the file of row `index` atomically with the row and the check box state. False
-// also when the index is not a row of the table.
+// also when the index is not a row of the table or its file is no longer there.
 bool WriteReminderFromTable(const QString &programDir, const ReminderTable &table, int index,
                             bool checked, const QDateTime &stamp);
 

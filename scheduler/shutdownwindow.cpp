@@ -2,8 +2,31 @@
 
 #include "platform/platform.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+
+namespace {
+
+// The warning was laid out for an 8-point font in which its first sentence takes one line.
+// A wider substitute wraps it, and the second sentence would fall below the label, so the
+// size steps down until the whole text fits. The closing line break only adds an empty line.
+void FitFont(QLabel *label)
+{
+    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    const QString text = label->text().trimmed();
+    const QRect box = label->contentsRect();
+    for (qreal size = 8.25; size >= 6; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QRect needed = QFontMetrics(font, label).boundingRect(
+            box, int(label->alignment()) | Qt::TextWordWrap, text);
+        if (needed.height() <= box.height() && needed.width() <= box.width())
+            break;
+    }
+    label->setFont(font);
+}
+
+} // namespace
 
 void CountdownBar::paintEvent(QPaintEvent *)
 {
@@ -29,6 +52,7 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setGeometry(TwRect(120, 600, 6135, 495));
+    FitFont(Label1);
 
     picBar = new CountdownBar(this);
     picBar->setGeometry(TwRect(300, 1320, 5775, 200));

@@ -219,6 +219,12 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
     w->List1->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
     QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
+
+    // A file deleted by another program is not brought back by a click on its line.
+    QVERIFY(QFile::remove(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
+    w->List1->item(0)->setCheckState(Qt::Checked);
+    QCOMPARE(w->List1->item(0)->checkState(), Qt::Unchecked);
+    QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
 }
 
 void MainWindowTest::spaceTogglesFocusedLine()
