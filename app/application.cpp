@@ -15,6 +15,7 @@
 #include "app/windowchrome.h"
 
 #include <QCoreApplication>
+#include <QSystemTrayIcon>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -47,6 +48,13 @@ AboutWindow *Application::aboutWindow() const
 void Application::Start()
 {
     m_mainWindow->Load();
+    noTrayTimer.setSingleShot(true);
+    noTrayTimer.setInterval(10000);
+    connect(&noTrayTimer, &QTimer::timeout, this, [this] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            m_mainWindow->showMainWindow();
+    });
+    noTrayTimer.start();
 }
 
 void Application::LoadReminders()

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,10 @@ public:
 
     // Ends the program; tests replace it.
     std::function<void()> quitProgram;
+
+    // With no tray on the desktop 10 s after start-up, the main window is shown, so the user
+    // is never left without a way in.
+    QTimer noTrayTimer;
 
 public slots:
     void OpenEditorForNew();

@@ -18,8 +18,9 @@ void FitFont(QLabel *label)
     const QRect box = label->contentsRect();
     for (qreal size = 8.25; size >= 6; size -= 0.25) {
         font.setPointSizeF(size);
-        const QRect needed = QFontMetrics(font, label).boundingRect(
-            box, int(label->alignment()) | Qt::TextWordWrap, text);
+        const QRect needed =
+            QFontMetrics(font, label)
+                .boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, text);
         if (needed.height() <= box.height() && needed.width() <= box.width())
             break;
     }

@@ -16,6 +16,8 @@ import harness
 from harness import log
 
 TICKS = 382
+WARNING = ["До автоматического отключения компьютера осталось несколько секунд.",
+           "Рекомендовано закрыть все приложения."]
 BAR = (alarmkit.px(300), alarmkit.px(1320), alarmkit.px(5775), alarmkit.px(200))  # x, y, w, h
 
 
@@ -26,6 +28,16 @@ def start_countdown(desk, exe, out_dir):
     program = alarmkit.start_klokkavard(desk, exe, directory, recorder)
     window = desk.wait_window(alarmkit.OFF_TITLE, 20, program.pid, alarmkit.OFF_SIZE, program)
     return program, recorder, window, time.monotonic()
+
+
+def check_warning(desk, shot):
+    """The warning must be read whole between the title and the bar, however it wraps."""
+    lines = harness.read_lines(shot, "rus")
+    top, bottom = alarmkit.px(600), BAR[1]
+    text = " ".join(t for t, line_top, line_bottom in lines if top - 4 <= line_top
+                    and line_bottom <= bottom + 2)
+    desk.check(harness.same_text(text, " ".join(WARNING)),
+               f"the warning reads {text!r} ({shot})")
 
 
 def bar_width(shot):
@@ -52,7 +64,7 @@ def scenario(desk, args):
             cancel_desk, args.exe, cancel_out)
         log(f"countdown shown on {cancel_desk.display}")
 
-        cancel_desk.screenshot("countdown", other_window)
+        check_warning(cancel_desk, cancel_desk.screenshot("countdown", other_window))
         cancel_desk.click(other_window, *alarmkit.OFF_CANCEL)
         cancel_desk.wait_window_gone(other_window, 5)
         log(f"cancelled {time.monotonic() - other_shown:.1f} s after the countdown came")

@@ -26,6 +26,7 @@ private slots:
     void tickFiresThroughScheduler();
     void everyTenthTickRenewsTrayIcon();
     void hidingKeepsListAndWritesNothing();
+    void noTrayShowsMainWindow();
     void windowManagerCloseOnlyHides();
     void chromeOfMainWindow();
     void listClickRewritesThatFile();
@@ -141,6 +142,17 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
     QCOMPARE(w->List1->count(), 1);
     QCOMPARE(w->List1->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
+}
+
+void MainWindowTest::noTrayShowsMainWindow()
+{
+    AppFixture f; // the offscreen platform has no tray
+    Application &app = f.start();
+    QVERIFY(app.noTrayTimer.isActive());
+    QCOMPARE(app.noTrayTimer.interval(), 10000);
+    QVERIFY(!app.mainWindow()->isVisible());
+    app.noTrayTimer.start(0);
+    QTRY_VERIFY(app.mainWindow()->isVisible());
 }
 
 void MainWindowTest::windowManagerCloseOnlyHides()
