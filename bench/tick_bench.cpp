@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -159,6 +160,12 @@ double WriteMicros(const ReminderTable &table)
     QTemporaryDir program;
     if (!program.isValid() || !QDir().mkpath(MsgFolder(program.path())))
         return -1;
+    // The files are there to be rewritten, as after a load.
+    for (int i = 0; i < kWrites; ++i) {
+        QFile file(QDir(MsgFolder(program.path())).filePath(table.FileName[i]));
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+    }
     const QDateTime stamp = QDateTime::currentDateTime();
     std::vector<double> times;
     QElapsedTimer timer;
