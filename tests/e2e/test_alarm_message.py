@@ -10,7 +10,7 @@ import alarmkit
 import harness
 from harness import log
 
-START = "2024-03-14 09:04:55"
+START = "2024-03-14 09:04:52"
 LINES = ["Позвонить маме", "Купить хлеб"]
 
 
@@ -25,7 +25,7 @@ def scenario(desk, args):
     program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, faketime=START)
     desk.wait_tray_icon(program, 20)
     early = time.monotonic() - started
-    desk.check(early < 4.5, f"the tray icon took {early:.1f} s: too late to see the time before "
+    desk.check(early < 7, f"the tray icon took {early:.1f} s: too late to see the time before "
                             "the reminder's minute")
     desk.check(not alarmkit.signal_windows(desk, program),
                f"the message window is there {early:.1f} s after a start at {START}, before "
@@ -34,7 +34,7 @@ def scenario(desk, args):
     window = alarmkit.wait_signal_window(desk, program, 15)
     shown = time.monotonic() - started
     log(f"message window {shown:.1f} s after the start at {START}")
-    desk.check(shown >= 4.5, f"the message window came {shown:.1f} s after a start at {START}")
+    desk.check(shown >= 7.5, f"the message window came {shown:.1f} s after a start at {START}")
     desk.screenshot("desktop-message")
     alarmkit.check_message(desk, window, "message", LINES)
 

@@ -24,10 +24,12 @@ LOUD = 2000  # the tone's peaks are 12000; silence is 0
 LINES = ["Выключить чайник"]
 
 
-def write_tone(path, seconds=20, rate=22050):
+def write_tone(path, seconds=20, rate=22000):
     """A mono 16-bit wave of 440 Hz, longer than the test, so only a stop can silence it."""
-    samples = array.array("h", (int(12000 * math.sin(2 * math.pi * 440 * i / rate))
-                                for i in range(seconds * rate)))
+    period = rate // 440  # a whole number of samples at this rate
+    cycle = array.array("h", (int(12000 * math.sin(2 * math.pi * i / period))
+                              for i in range(period)))
+    samples = cycle * (seconds * 440)
     if sys.byteorder != "little":
         samples.byteswap()
     with wave.open(path, "wb") as f:
@@ -89,6 +91,7 @@ class Recording:
         command = [harness.find_tool("parec"), "-d", SINK + ".monitor", "--raw",
                    "--format=s16le", "--channels=1", f"--rate={RECORD_RATE}",
                    "--latency-msec=50"]
+        open(path, "wb").close()  # there before the recorder is
         # Through a shell: the harness keeps a program's output as its log, mixed with errors.
         self.program = desk.start_program(
             ["/bin/sh", "-c", f"exec {shlex.join(command)} > {shlex.quote(path)}"],

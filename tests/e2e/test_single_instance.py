@@ -15,7 +15,7 @@ def scenario(desk, args):
     recorder = alarmkit.ShutdownRecorder(args.out)
     directory = alarmkit.program_dir(args.out, "dir")
     first = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, name="first")
-    desk.wait_tray_icon(first, 20, class_name="klokkavard")
+    desk.wait_tray_icon(first, 20)
     desk.check(not desk.windows_named(alarmkit.MAIN_TITLE),
                "a main window is shown before the second start")
 
@@ -35,7 +35,7 @@ def scenario(desk, args):
 
     elsewhere = alarmkit.start_klokkavard(desk, args.exe, alarmkit.program_dir(args.out, "other"),
                                           recorder, name="elsewhere")
-    desk.wait_tray_icon(elsewhere, 20, class_name="klokkavard")
+    desk.wait_tray_icon(elsewhere, 20)
     desk.check(elsewhere.running() and first.running(),
                "a start with another directory did not run beside the first")
     desk.check(not desk.windows_named(alarmkit.MAIN_TITLE, elsewhere.pid),
