@@ -29,10 +29,8 @@ int main(int argc, char **argv)
             continue;
         }
         const QDir dir(place);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            if (name != QStringLiteral("README.md"))
-                files << dir.filePath(name);
-        }
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            files << dir.filePath(name);
     }
     // An empty or missing corpus must not pass as a clean run.
     if (files.isEmpty()) {
