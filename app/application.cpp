@@ -136,7 +136,7 @@ void Application::openSoundBrowser()
 
 void Application::reloadMainWindow()
 {
-    m_mainWindow->Load();
+    m_mainWindow->Load(true);
     m_mainWindow->showMainWindow();
     m_mainWindow->setEnabled(true);
 }

@@ -56,13 +56,16 @@ MainWindow::MainWindow(Application &app) : m_app(app)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Load()
+void MainWindow::Load(bool keepShown)
 {
     SetTitleBar(false);
     SetTitleBar(true);
     ShowTrayIcon();
     m_app.platform().keepOutOfTaskList(this);
-    hide();
+    // Unmapped and mapped again straight away, a window may end up withdrawn for good by
+    // the window manager (icewm does so now and then).
+    if (!keepShown)
+        hide();
     QPalette pal = List1->palette();
     pal.setColor(QPalette::Base, QColor(123, 193, 217));
     pal.setColor(QPalette::Text, Qt::black);

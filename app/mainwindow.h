@@ -20,8 +20,9 @@ public:
     explicit MainWindow(Application &app);
     ~MainWindow() override;
 
-    // The start-up sequence; it runs again on every reload after a save.
-    void Load();
+    // The start-up sequence; it runs again on every reload after a save. A reload that
+    // shows the window again at once passes keepShown, so a shown window stays mapped.
+    void Load(bool keepShown = false);
     // One tick of `Timer1`.
     void tick();
     // Shows the window, as the tray's double-click and "Главное меню" do.

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""A reminder made, changed and deleted with the mouse alone. "Новая запись" in the icon's menu
-opens the editor at 01 января, 00:00; the arrows set 08 марта 8:00, "День, месяц" is chosen, a
-message of two lines is typed and Ok writes msg/0 byte for byte, and the main window lists
-"08 марта в 8:00". The line selected, "Редактировать", the hour up once and Ok write 9:00 into the
-same file. "Удалить" and "Да" remove it and empty the list. Screenshots of the editor and the main
-window are kept in the output folder."""
+"""A reminder made, changed and deleted as a user does it, by clicks and keys on the windows.
+"Новая запись" in the icon's menu opens the editor at 01 января, 00:00; the arrows set 08 марта
+8:00, "День, месяц" is chosen, a message of two lines is typed, and Ok writes msg/0 byte for byte
+and shows the main window listing "08 марта в 8:00". The line selected, "Редактировать", the hour
+up once and Ok write 9:00 into the same file, and the main window stays shown. "Удалить" and "Да"
+remove the file and empty the list. Screenshots of the editor and the main window are kept in
+the output folder."""
 
+import calendar
 import os
 import re
 import subprocess
@@ -81,7 +83,7 @@ def check_file(desk, path, time_rule, written_after):
                                "line, the notice and the contact line")
     stamp = STAMP.fullmatch(rest[0])
     desk.check(stamp is not None, f"{path} has the stamp line {rest[0]!r}")
-    written = time.mktime(time.strptime(stamp.group(1), "%d.%m.%Y %H:%M:%S")) - time.timezone
+    written = calendar.timegm(time.strptime(stamp.group(1), "%d.%m.%Y %H:%M:%S"))
     desk.check(written_after - 2 <= written <= time.time() + 1,
                f"{path} is stamped {stamp.group(1)} UTC, not the moment of writing")
     desk.check(rest[1] == "." * 44 and rest[2] == "" and rest[3] and rest[4],
@@ -96,6 +98,33 @@ def listed(exe, directory):
     return result.stdout.decode("utf-8").splitlines()
 
 
+def shown_lines(desk, window, shot):
+    """The lines the main window's list shows, read by OCR right of the check boxes."""
+    path = desk.screenshot(shot, window)
+    left, top, width, height = LIST
+    crop = os.path.join(desk.out_dir, shot + "-list.png")
+    subprocess.run([harness.find_tool("convert"), path, "-crop",
+                    f"{width - 24}x{height - 4}+{left + 20}+{top + 2}", "+repage", crop],
+                   check=True, capture_output=True, timeout=30)
+    return [text for text, _, _ in harness.read_lines(crop, "rus")]
+
+
+def wait_shown_lines(desk, window, shot, wanted):
+    """Waits until the main window's list reads the wanted lines (it may be painted a moment
+    after it is mapped)."""
+    seen = []
+
+    def reads():
+        seen.append(shown_lines(desk, window, shot))
+        return len(seen[-1]) == len(wanted) and all(map(harness.same_text, seen[-1], wanted))
+
+    try:
+        desk.wait_until(f"list reading {wanted}", reads, 5, interval=0.2)
+    except harness.Failure as failure:
+        raise harness.Failure(f"the main window's list reads {seen[-1]}, wanted {wanted} "
+                              f"({shot}.png)\n{failure}") from None
+
+
 def settled(desk, window, timeout=5):
     """Waits until the window is shown and has stopped moving (the window manager may place it
     again after mapping); returns its geometry."""
@@ -108,6 +137,15 @@ def settled(desk, window, timeout=5):
 
     desk.wait_until(f"window 0x{window:x} shown and at rest", still, timeout, interval=0.05)
     return seen[-1]
+
+
+def step(desk, window, arrow, count=1):
+    """Clicks an arrow count times. Each press is released at once: a press held 250 ms would
+    step once more."""
+    steps = ["mousemove", "--window", window, *arrow]
+    for _ in range(count):
+        steps += ["mousedown", 1, "mouseup", 1, "sleep", 0.05]
+    desk.xdotool(*steps)
 
 
 def wait_files(desk, msg, wanted, what, timeout=10):
@@ -135,13 +173,13 @@ def scenario(desk, args):
     log(f"editor {width}x{height}+{x}+{y}")
     desk.screenshot("editor-new-opened", editor)
 
-    # 01 января 00:00 → 08 марта 8:00. A click is one step, quicker than the 250 ms repeat.
-    desk.click(editor, *DAY_UP, count=7)
-    desk.click(editor, *MONTH_UP, count=2)
-    desk.click(editor, *HOUR_UP, count=8)
+    # 01 января 00:00 → 08 марта 8:00.
+    step(desk, editor, DAY_UP, 7)
+    step(desk, editor, MONTH_UP, 2)
+    step(desk, editor, HOUR_UP, 8)
     desk.click(editor, *DAY_MONTH)
     desk.click(editor, *MESSAGE_BOX)
-    desk.key("ctrl+a", "BackSpace")
+    desk.key("ctrl+Home", "ctrl+shift+End")  # no Latin letter: "a" is not on this keyboard
     desk.xdotool("type", "--delay", 40, MESSAGE[0])
     desk.key("Return")
     desk.xdotool("type", "--delay", 40, MESSAGE[1])
@@ -153,7 +191,7 @@ def scenario(desk, args):
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, MAIN_SIZE, program)
     desk.wait_window_gone(editor, 5)
     settled(desk, main)
-    desk.screenshot("main-window-new", main)
+    wait_shown_lines(desk, main, "main-window-new", ["08 марта в 8:00"])
     check_file(desk, os.path.join(msg, "0"), "8:00", before_ok)
     lines = listed(args.exe, directory)
     desk.check(lines == ["[x] 08 марта в 8:00"], f"the list reads {lines}")
@@ -163,7 +201,7 @@ def scenario(desk, args):
     desk.click(main, *EDIT_BUTTON)
     editor = desk.wait_window(EDIT_TITLE, 10, program.pid, EDITOR_SIZE, program)
     settled(desk, editor)
-    desk.click(editor, *HOUR_UP)
+    step(desk, editor, HOUR_UP)
     desk.screenshot("editor-edit", editor)
     before_ok = time.time()
     desk.click(editor, *EDITOR_OK)
@@ -174,7 +212,7 @@ def scenario(desk, args):
     desk.wait_window_gone(editor, 5)
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, MAIN_SIZE, program)
     settled(desk, main)
-    desk.screenshot("main-window-edited", main)
+    wait_shown_lines(desk, main, "main-window-edited", ["08 марта в 9:00"])
 
     # Line 0 selected again (the reload emptied the selection), "Удалить", "Да".
     desk.click(main, *FIRST_LINE)
@@ -187,7 +225,7 @@ def scenario(desk, args):
     desk.wait_window_gone(box, 5)
     lines = listed(args.exe, directory)
     desk.check(lines == [], f"the list reads {lines} after the delete")
-    desk.screenshot("main-window-deleted", main)
+    wait_shown_lines(desk, main, "main-window-deleted", [])
     desk.check(program.running(), "the program ended")
 
 
