@@ -447,6 +447,19 @@ void EditorWindow::Timer1Tick()
     }
 }
 
+void EditorWindow::resetDateAndTime()
+{
+    // 01 января of the current year, 00:00, no rule chosen, no shutdown.
+    m_state.EditDay = 1;
+    m_state.EditMonth = 1;
+    m_state.EditYear = qint16(m_clock.now().date().year());
+    m_state.EditHour = 0;
+    m_state.EditMinute = 0;
+    m_state.DateChoice.fill(false);
+    m_state.TimeChoice.fill(false);
+    m_state.OffCompChecked = false;
+}
+
 void EditorWindow::OpenEditorForNew()
 {
     if (isVisible()) {
@@ -457,18 +470,11 @@ void EditorWindow::OpenEditorForNew()
     }
     m_state.EditingExisting = false;
     m_fileName.clear();
-    m_state.EditDay = 1;
-    m_state.EditMonth = 1;
-    m_state.EditYear = qint16(m_clock.now().date().year());
-    m_state.EditHour = 0;
-    m_state.EditMinute = 0;
-    m_state.DateChoice.fill(false);
-    m_state.TimeChoice.fill(false);
+    resetDateAndTime();
     m_state.DateChoice[0] = true;
     m_state.TimeChoice[0] = true;
     m_state.SoundChoice = {false, true};
     m_state.MsgChoice = {true, false};
-    m_state.OffCompChecked = false;
     m_state.HideWinChecked = true;
 
     Load();
@@ -484,17 +490,10 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
 {
     m_state.EditingExisting = true;
     m_fileName = fileName;
-    m_state.EditDay = 1;
-    m_state.EditMonth = 1;
-    m_state.EditYear = qint16(m_clock.now().date().year());
-    m_state.EditHour = 0;
-    m_state.EditMinute = 0;
-    m_state.DateChoice.fill(false);
-    m_state.TimeChoice.fill(false);
+    resetDateAndTime();
     m_state.SoundChoice.fill(false);
     m_state.MsgChoice.fill(false);
     m_state.HideWinChecked = false;
-    m_state.OffCompChecked = false;
     QString message;
     QString soundPath;
 

@@ -108,6 +108,7 @@ private:
     // The editor's load: the picture store, the arrows at rest, the check boxes drawn from
     // `EditorState`.
     void Load();
+    void resetDateAndTime();
     void showValues();
 
     void arrowPressed(int index);
