@@ -131,6 +131,9 @@ void AddSkipStates(QWidget *window, bool mapped)
 // just before each mapping. The show event comes before Qt maps the window.
 class SkipTaskListOnShow final : public QObject
 {
+    // Its own meta-object, so that findChild tells it from the window's other children.
+    Q_OBJECT
+
 public:
     explicit SkipTaskListOnShow(QWidget *window) : QObject(window) {}
 
@@ -192,3 +195,5 @@ std::unique_ptr<Platform> CreateSystemPlatform()
 {
     return std::make_unique<X11Platform>();
 }
+
+#include "platform_x11.moc"

@@ -90,11 +90,11 @@ void CheckWriteBack(const ReminderRead &read)
            "a flag changes on writing");
 }
 
-// The bytes as the only file of a msg folder: a row exactly when the file reads to its end,
-// and every column as long as the listing's part in the table.
+// The bytes as the only file of a msg folder: one row exactly when the file reads to its end,
+// and every column of that length, so list lines and files stay aligned.
 void CheckLoad(QByteArrayView bytes, const ReminderRead &read)
 {
-    static QTemporaryDir dir;
+    const QTemporaryDir dir;
     Expect(dir.isValid(), "no temporary folder");
     const QDir msg(MsgFolder(dir.path()));
     Expect(msg.mkpath(QStringLiteral(".")), "cannot create msg");
