@@ -61,7 +61,8 @@ int RunKlokkavard(int argc, char **argv)
             return 0;
         }
         if (cl.verbose)
-            Print(stdout, QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
+            Print(stdout,
+                  QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
         return PrintReminderList(*dir);
     }
 

@@ -36,7 +36,7 @@ public:
     int selectedIndex() const;
 
     std::array<QPushButton *, 3> Command1{}; // "Новая запись", "Редактировать", "Удалить"
-    QPushButton *Command2 = nullptr;           // "Ok"
+    QPushButton *Command2 = nullptr; // "Ok"
     QListWidget *List1 = nullptr;
     QTimer Timer1;
     TrayIcon *tray() const { return m_tray; }

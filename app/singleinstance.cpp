@@ -15,8 +15,8 @@ QString Key(const QString &programDir)
 {
     // One key per folder and user; the folder's own name may be too long for a socket.
     const QString folder = QFileInfo(programDir).canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash(
-        (folder + u'|' + QDir::homePath()).toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray hash = QCryptographicHash::hash((folder + u'|' + QDir::homePath()).toUtf8(),
+                                                     QCryptographicHash::Sha1);
     return QStringLiteral("klokkavard-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -25,7 +25,8 @@ QString Key(const QString &programDir)
 SingleInstance::SingleInstance(const QString &programDir, QObject *parent)
     : QObject(parent), m_serverName(Key(programDir))
 {
-    m_lock = std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral(".klokkavard.lock")));
+    m_lock =
+        std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral(".klokkavard.lock")));
     // A lock is stale only when its process is gone, never by its age.
     m_lock->setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
@@ -46,7 +47,8 @@ bool SingleInstance::claim()
 {
     if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::PermissionError) {
         // A folder we cannot write to: keep the lock with the user's temporary files.
-        m_lock = std::make_unique<QLockFile>(QDir::temp().filePath(m_serverName + QStringLiteral(".lock")));
+        m_lock = std::make_unique<QLockFile>(
+            QDir::temp().filePath(m_serverName + QStringLiteral(".lock")));
         m_lock->setStaleLockTime(0);
         m_lock->tryLock(0);
     }

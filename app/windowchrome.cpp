@@ -100,8 +100,8 @@ void ChromeWindow::paintEvent(QPaintEvent *)
 bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The strip and the title drag the window, with the left button alone.
-    const bool onStrip = m_dragArea && (watched == m_dragArea || watched == Label2[0] ||
-                                        watched == Label2[1]);
+    const bool onStrip =
+        m_dragArea && (watched == m_dragArea || watched == Label2[0] || watched == Label2[1]);
     if (onStrip && event->type() == QEvent::MouseMove) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->buttons() == Qt::LeftButton && windowHandle()) {
@@ -122,7 +122,8 @@ void ChromeWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A focused button takes Enter for itself; elsewhere it means the default button.
-        if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget()); focused && focused->isVisible())
+        if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget());
+            focused && focused->isVisible())
             focused->click();
         else
             press(m_defaultButton);

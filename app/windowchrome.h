@@ -10,8 +10,14 @@
 class QLabel;
 
 // Places and sizes are designed in twips, 15 to a logical pixel.
-constexpr int Tw(int twips) { return (twips + 7) / 15; }
-inline QRect TwRect(int x, int y, int w, int h) { return QRect(Tw(x), Tw(y), Tw(w), Tw(h)); }
+constexpr int Tw(int twips)
+{
+    return (twips + 7) / 15;
+}
+inline QRect TwRect(int x, int y, int w, int h)
+{
+    return QRect(Tw(x), Tw(y), Tw(w), Tw(h));
+}
 
 // A flat clickable picture: the close cross, and later the editor's pictures.
 class PictureButton : public QAbstractButton

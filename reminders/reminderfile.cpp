@@ -20,10 +20,14 @@ struct SectionWord
 };
 
 const SectionWord kSectionWords[] = {
-    {QStringLiteral("[date]"), Section::Date},       {QStringLiteral("[time]"), Section::Time},
-    {QStringLiteral("[select]"), Section::Select},   {QStringLiteral("[msg]"), Section::Msg},
-    {QStringLiteral("[win_msg]"), Section::WinMsg},  {QStringLiteral("[sound]"), Section::Sound},
-    {QStringLiteral("[hide_win]"), Section::HideWin}, {QStringLiteral("[off_comp]"), Section::OffComp},
+    {QStringLiteral("[date]"), Section::Date},
+    {QStringLiteral("[time]"), Section::Time},
+    {QStringLiteral("[select]"), Section::Select},
+    {QStringLiteral("[msg]"), Section::Msg},
+    {QStringLiteral("[win_msg]"), Section::WinMsg},
+    {QStringLiteral("[sound]"), Section::Sound},
+    {QStringLiteral("[hide_win]"), Section::HideWin},
+    {QStringLiteral("[off_comp]"), Section::OffComp},
 };
 
 const QString &WordOf(Section section)

@@ -10,7 +10,17 @@
 // The reminder file: code page 1251 text, CR LF line ends, a banner, section words each
 // followed by its value lines, "[end]", and a footer for human readers.
 
-enum class Section { Date, Time, Select, Msg, WinMsg, Sound, HideWin, OffComp };
+enum class Section
+{
+    Date,
+    Time,
+    Select,
+    Msg,
+    WinMsg,
+    Sound,
+    HideWin,
+    OffComp
+};
 
 // One section as read. For "[date]" and "[time]" `line` is the rule line and `value` the
 // value line that follows the rules taking one (null otherwise); for the other sections
@@ -48,7 +58,7 @@ struct ReminderLines
     QString dateValue;
     QString timeLine;
     QString timeValue;
-    QString select; // "ok" or "-"
+    QString select;  // "ok" or "-"
     QString message; // may hold line breaks of any kind
     bool winMsg = false;
     QString sound; // "off" or a path

@@ -47,7 +47,19 @@ bool TimeRuleTakesValue(const QString &ruleLine)
     return ruleLine == RuleWord::OnlyHour || ruleLine == RuleWord::OnlyMin;
 }
 
-QString DateRuleCode(const QString &ruleLine) { return WordToCode(kDateRules, ruleLine); }
-QString TimeRuleCode(const QString &ruleLine) { return WordToCode(kTimeRules, ruleLine); }
-QString DateRuleLine(const QString &code) { return CodeToWord(kDateRules, code); }
-QString TimeRuleLine(const QString &code) { return CodeToWord(kTimeRules, code); }
+QString DateRuleCode(const QString &ruleLine)
+{
+    return WordToCode(kDateRules, ruleLine);
+}
+QString TimeRuleCode(const QString &ruleLine)
+{
+    return WordToCode(kTimeRules, ruleLine);
+}
+QString DateRuleLine(const QString &code)
+{
+    return CodeToWord(kDateRules, code);
+}
+QString TimeRuleLine(const QString &code)
+{
+    return CodeToWord(kTimeRules, code);
+}

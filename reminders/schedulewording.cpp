@@ -35,9 +35,9 @@ QString PluralForm(quint8 n, const QString &one, const QString &few, const QStri
 QString MonthGenitive(quint8 month)
 {
     static const std::array<QString, 12> names{
-        QStringLiteral("января"),   QStringLiteral("февраля"), QStringLiteral("марта"),
-        QStringLiteral("апреля"),   QStringLiteral("мая"),     QStringLiteral("июня"),
-        QStringLiteral("июля"),     QStringLiteral("августа"), QStringLiteral("сентября"),
+        QStringLiteral("января"),  QStringLiteral("февраля"), QStringLiteral("марта"),
+        QStringLiteral("апреля"),  QStringLiteral("мая"),     QStringLiteral("июня"),
+        QStringLiteral("июля"),    QStringLiteral("августа"), QStringLiteral("сентября"),
         QStringLiteral("октября"), QStringLiteral("ноября"),  QStringLiteral("декабря")};
     if (month < 1 || month > 12)
         return QString();
@@ -56,7 +56,8 @@ QString HoursWord(quint8 hours)
 {
     if (hours >= 24)
         return QString();
-    return PluralForm(hours, QStringLiteral("час"), QStringLiteral("часа"), QStringLiteral("часов"));
+    return PluralForm(hours, QStringLiteral("час"), QStringLiteral("часа"),
+                      QStringLiteral("часов"));
 }
 
 QString ScheduleDatePart(const QString &ruleLine, const QString &value)

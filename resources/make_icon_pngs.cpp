@@ -14,8 +14,8 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("%1x%1").arg(size);
-        if (!out.mkpath(folder) ||
-            !Pictures::ClockFace(size, 1.0).save(out.filePath(folder + QStringLiteral("/klokkavard.png"))))
+        if (!out.mkpath(folder) || !Pictures::ClockFace(size, 1.0).save(
+                                       out.filePath(folder + QStringLiteral("/klokkavard.png"))))
             return 1;
     }
     return 0;

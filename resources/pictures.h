@@ -25,7 +25,13 @@ QIcon ClockFaceIcon();
 QPixmap CloseCross(qreal devicePixelRatio = PictureRatio());
 
 // The icons of the message box, 32 × 32.
-enum class MessageIcon { Error = 1, DriveWarning = 2, SheetCross = 4, Door = 6 };
+enum class MessageIcon
+{
+    Error = 1,
+    DriveWarning = 2,
+    SheetCross = 4,
+    Door = 6
+};
 QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio = PictureRatio());
 
 // The background every window draws: a green title strip over a beige body in a green frame.

@@ -35,8 +35,8 @@ QByteArray ToneWave()
         qToLittleEndian(v, b.data());
         return b;
     };
-    return "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
-           le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" +
+    return "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+           le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" +
            le32(quint32(samples.size())) + samples;
 }
 

@@ -252,8 +252,7 @@ void DialogsTest::aboutWindowLayoutAndHover()
     QCOMPARE(about.closePicture()->toolTip(), QStringLiteral("Закрыть окно"));
     QCOMPARE(about.Label1.at(0)->text(), QStringLiteral("Klokka vard v.2.00.0001"));
     QCOMPARE(about.Label1.at(4)->text(), QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS));
-    QCOMPARE(about.Label1.at(4)->toolTip(),
-             QStringLiteral("Пишите: " KLOKKAVARD_SUPPORT_ADDRESS));
+    QCOMPARE(about.Label1.at(4)->toolTip(), QStringLiteral("Пишите: " KLOKKAVARD_SUPPORT_ADDRESS));
     QVERIFY(about.Label1.at(4)->font().underline());
 
     QVERIFY(!about.addressHighlighted());

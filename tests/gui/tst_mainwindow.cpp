@@ -3,18 +3,18 @@
 #include "app/mainwindow.h"
 #include "app/trayicon.h"
 #include "dialogs/aboutwindow.h"
-#include "editor/editorwindow.h"
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
+#include "editor/editorwindow.h"
 #include "tests/gui/appfixture.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QSystemTrayIcon>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 class MainWindowTest : public QObject
@@ -53,7 +53,6 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
     QVERIFY(!w->isVisible());
     QVERIFY(w->Timer1.isActive());
     QCOMPARE(w->Timer1.interval(), 500);
-
 
     AppFixture g;
     g.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));

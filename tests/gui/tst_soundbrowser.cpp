@@ -306,8 +306,7 @@ void SoundBrowserTest::driveNotReady()
     for (const QString &drive : drives)
         roots << dir.filePath(drive);
     const auto expectedMessage = [&](const QString &drive) {
-        return QStringLiteral("Нет доступа к ") +
-               QDir::toNativeSeparators(dir.filePath(drive)) +
+        return QStringLiteral("Нет доступа к ") + QDir::toNativeSeparators(dir.filePath(drive)) +
                QStringLiteral("\n\nУстройство не готово.");
     };
 

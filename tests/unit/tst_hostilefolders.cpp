@@ -97,7 +97,8 @@ void TestHostileFolders::linksAreNotFollowedIntoEndlessReads()
     QVERIFY(WriteRaw(msg, QStringLiteral("0"), AlwaysRun(QStringLiteral("real"))));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QDir(msg).filePath(QStringLiteral("1"))));
     QVERIFY(QFile::link(dir.path(), QDir(msg).filePath(QStringLiteral("2")))); // a loop
-    QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"), QDir(msg).filePath(QStringLiteral("3"))));
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"),
+                        QDir(msg).filePath(QStringLiteral("3"))));
 
     QElapsedTimer timer;
     timer.start();
