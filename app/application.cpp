@@ -60,22 +60,24 @@ void Application::Start()
 void Application::LoadReminders()
 {
     m_table = ::LoadReminders(m_programDir);
+    tableReplaced();
+}
+
+void Application::tableReplaced()
+{
     m_scheduler->tableReloaded();
     m_mainWindow->fillList();
 }
 
 bool Application::writeReminderFromList(int index, bool ticked)
 {
-    if (index < 0 || index >= m_table.size())
-        return false;
     return WriteReminderFromTable(m_programDir, m_table, index, ticked, m_clock.now());
 }
 
 void Application::deleteSelectedReminder()
 {
     DeleteSelectedReminder(m_programDir, m_table, m_mainWindow->selectedIndex());
-    m_scheduler->tableReloaded();
-    m_mainWindow->fillList();
+    tableReplaced();
 }
 
 EditorWindow *Application::editorWindow() const

@@ -66,6 +66,8 @@ public slots:
 
 private:
     void deleteSelectedReminder();
+    // The table was loaded anew: the scheduler and the list follow it.
+    void tableReplaced();
     EditorWindow *createEditor();
     void openSoundBrowser();
     // After a save: the main window is loaded again and ends shown and enabled.

@@ -32,6 +32,18 @@ QStringList Arguments(int argc, char **argv)
     return args;
 }
 
+// The folder that holds msg, or nothing after telling why on stderr. Needs the application
+// object for the executable's folder.
+std::optional<QString> ProgramDir(const CommandLine &cl)
+{
+    QString error;
+    const std::optional<QString> dir = ResolveProgramDir(
+        cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()), &error);
+    if (!dir)
+        Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
+    return dir;
+}
+
 } // namespace
 
 int RunKlokkavard(int argc, char **argv)
@@ -48,13 +60,9 @@ int RunKlokkavard(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("klokkavard"));
     if (cl.help || cl.list) {
         QCoreApplication app(argc, argv);
-        QString error;
-        const std::optional<QString> dir = ResolveProgramDir(
-            cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()), &error);
-        if (!dir) {
-            Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
+        const std::optional<QString> dir = ProgramDir(cl);
+        if (!dir)
             return 2;
-        }
         if (cl.help) {
             Print(stdout, cl.helpText + QStringLiteral("\nReminders are kept in: %1\n")
                                             .arg(QDir::toNativeSeparators(MsgFolder(*dir))));
@@ -67,13 +75,9 @@ int RunKlokkavard(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QString error;
-    const std::optional<QString> dir = ResolveProgramDir(
-        cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()), &error);
-    if (!dir) {
-        Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
+    const std::optional<QString> dir = ProgramDir(cl);
+    if (!dir)
         return 2;
-    }
     SingleInstance instance(*dir);
     if (!instance.claim())
         return 0; // the running program shows its window instead

@@ -36,8 +36,7 @@ void PictureButton::paintEvent(QPaintEvent *)
 
 ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    QFont titleFont(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
-    titleFont.setPointSizeF(9.75);
+    QFont titleFont = SansSerifFont(9.75);
     titleFont.setBold(true);
     // The shadow first, so that the white layer lies over it.
     const std::array<QPoint, 2> places{QPoint(Tw(120), Tw(120)), QPoint(Tw(150), Tw(150))};
@@ -139,6 +138,13 @@ void ChromeWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
+QFont SansSerifFont(qreal pointSize)
+{
+    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
 void SetTopmost(QWidget *window, bool on)
 {
     const bool visible = window->isVisible();
@@ -153,9 +159,7 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     auto *button = new QPushButton(word, parent);
     button->setGeometry(geometry);
     button->setAutoDefault(false);
-    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
-    button->setFont(font);
+    button->setFont(SansSerifFont(8.25));
     // A style sheet, not the palette: every widget style honours it.
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"

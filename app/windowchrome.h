@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
@@ -78,6 +79,9 @@ private:
     QWidget *m_dragArea = nullptr;
     PictureButton *m_close = nullptr;
 };
+
+// The windows' sans-serif font, by name with a Cyrillic-capable fallback.
+QFont SansSerifFont(qreal pointSize);
 
 // Keeps a window above the windows of other programs, shown without taking the focus.
 void SetTopmost(QWidget *window, bool on);

@@ -77,8 +77,7 @@ bool AboutWindow::addressHighlighted() const
 void AboutWindow::setAddressHighlight(bool on)
 {
     QLabel *link = Label1[4];
-    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
+    QFont font = SansSerifFont(8.25);
     font.setUnderline(true);
     font.setBold(on);
     link->setFont(font);

@@ -13,7 +13,7 @@ namespace {
 // size steps down until the whole text fits. The closing line break only adds an empty line.
 void FitFont(QLabel *label)
 {
-    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    QFont font = SansSerifFont(8.25);
     const QString text = label->text().trimmed();
     const QRect box = label->contentsRect();
     for (qreal size = 8.25; size >= 6; size -= 0.25) {
