@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core)
-test_pkgs=(xvfb xauth xdotool icewm x11-utils x11-xkb-utils wmctrl imagemagick faketime
+test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
     python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus)
 
@@ -26,5 +26,5 @@ done
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=1200 update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=1200 install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 """End-to-end harness: real programs in a private X server, driven as a user would drive them.
 
-A Desktop is one Xvfb display (its number chosen by the server) with icewm and its tray. It
+A Desktop is one Xvfb display (its number chosen by the server) with a window manager and an
+X11 tray: icewm with its own taskbar tray, or openbox with a tint2 panel. It
 starts programs with their own environment (and, if asked, a fake clock), finds their windows
 and their tray icons, clicks, types, takes screenshots and waits with time limits. Every process
 it starts is ended by its id when the Desktop closes, whatever happened before.
@@ -443,12 +444,19 @@ def log(text):
     print(f"[{time.strftime('%H:%M:%S')}] {text}", flush=True)
 
 
-class Desktop:
-    """Xvfb with icewm and its tray on a display of its own, and the programs started on it."""
+WINDOW_MANAGERS = ("icewm", "openbox")
 
-    def __init__(self, out_dir, screen="1024x768x24"):
+
+class Desktop:
+    """Xvfb with a window manager and its tray on a display of its own, and the programs
+    started on it."""
+
+    def __init__(self, out_dir, screen="1024x768x24", wm="icewm"):
+        if wm not in WINDOW_MANAGERS:
+            raise ValueError(f"unknown window manager {wm!r}")
         self.out_dir = os.path.abspath(out_dir)
         self.screen = screen
+        self.wm = wm
         self.display = None
         self.x = None
         self._programs = []
@@ -480,11 +488,15 @@ class Desktop:
     # Start and stop
 
     def start(self):
-        for tool in ("Xvfb", "icewm", "xdotool", "import"):
+        tools = {"icewm": ("icewm",), "openbox": ("openbox", "tint2")}[self.wm]
+        for tool in ("Xvfb", "xdotool", "import") + tools:
             find_tool(tool)
         self._start_xvfb()
         self.x = XClient(self.display, self._server_lost)
-        self._start_icewm()
+        if self.wm == "icewm":
+            self._start_icewm()
+        else:
+            self._start_openbox()
 
     def _spawn(self, argv, name, env, faketime=False, pass_fds=()):
         log_path = os.path.join(self.out_dir, f"{name}.log")
@@ -533,10 +545,29 @@ class Desktop:
         env = self.base_env()
         env["ICEWM_PRIVCFG"] = config
         wm = self._spawn([find_tool("icewm")], "icewm", env)
+        self._wait_tray(wm)
+        self.log(f"icewm with its tray (pid {wm.pid})")
+
+    def _start_openbox(self):
+        env = self.base_env()
+        env["XDG_CONFIG_HOME"] = os.path.join(self.out_dir, "config")
+        wm = self._spawn([find_tool("openbox"), "--sm-disable"], "openbox", env)
+        self.wait_until("openbox (owner of WM_S0)", lambda: self.x.selection_owner("WM_S0") != 0,
+                        20, interval=0.05, program=wm)
+        # A bottom panel with a task list and the tray only: no clock or battery waking it up.
+        rc = os.path.join(self.out_dir, "tint2rc")
+        with open(rc, "w") as f:
+            f.write("panel_items = TS\npanel_position = bottom center horizontal\n"
+                    "panel_size = 100% 30\nsystray_icon_size = 24\nsystray_padding = 0 4 2\n"
+                    "taskbar_mode = single_desktop\n")
+        panel = self._spawn([find_tool("tint2"), "-c", rc], "tint2", env)
+        self._wait_tray(panel)
+        self.log(f"openbox (pid {wm.pid}) with a tint2 tray (pid {panel.pid})")
+
+    def _wait_tray(self, program):
         self.wait_until("tray (owner of _NET_SYSTEM_TRAY_S0)",
                         lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0") != 0, 20,
-                        interval=0.05, program=wm)
-        self.log(f"icewm with its tray (pid {wm.pid})")
+                        interval=0.05, program=program)
 
     def _server_lost(self):
         print("FAIL: the connection to the X server was lost", flush=True)
@@ -964,6 +995,8 @@ def run(scenario, description, time_limit=60):
     parser.add_argument("--out", required=True, help="output folder of this test")
     parser.add_argument("--exe", required=True, help="the program under test")
     parser.add_argument("--time-limit", type=float, default=time_limit)
+    parser.add_argument("--wm", choices=WINDOW_MANAGERS, default="icewm",
+                        help="window manager of the desktop, with its tray")
     args = parser.parse_args()
 
     shutil.rmtree(args.out, ignore_errors=True)
@@ -978,7 +1011,7 @@ def run(scenario, description, time_limit=60):
 
     started = time.monotonic()
     status = 1
-    desktop = Desktop(args.out)
+    desktop = Desktop(args.out, wm=args.wm)
     try:
         desktop.start()
         scenario(desktop, args)

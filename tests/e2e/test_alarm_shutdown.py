@@ -57,7 +57,7 @@ def bar_width(shot):
 
 def scenario(desk, args):
     cancel_out = os.path.join(args.out, "cancel")
-    with harness.Desktop(cancel_out) as cancel_desk:
+    with harness.Desktop(cancel_out, wm=args.wm) as cancel_desk:
         program, recorder, window, shown = start_countdown(desk, args.exe, args.out)
         log(f"countdown shown on {desk.display}")
         other, other_recorder, other_window, other_shown = start_countdown(
