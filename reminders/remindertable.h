@@ -36,6 +36,9 @@ QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.
 ReminderTable LoadReminders(const QString &programDir);
+// Reads the file `name` of msg and adds it as the last row when it is a whole reminder;
+// false when it is not (or not a readable regular file).
+bool AppendReminderFile(ReminderTable &table, const QString &msgDir, const QString &name);
 
 // Deletes the file of row `index` and loads the folder again. False when the index is out
 // of range or the file could not be deleted; the table is reloaded either way.
