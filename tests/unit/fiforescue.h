@@ -1,9 +1,9 @@
 #pragma once
 
 // A FIFO makes a call that opens it wait for the other end, without end. So that such a fault
-// fails a test instead of hanging it, this opens the FIFOs itself after a while (for reading
-// and writing, which never waits) when the test has not finished with them by then, gives
-// the waiting call a moment to get through, and closes them again.
+// fails a test instead of hanging it, this opens the FIFOs itself (for reading and writing,
+// which never waits) every few seconds until the test is done with them, gives the waiting
+// call a moment to get through, and closes them again.
 
 #include <QFile>
 #include <QStringList>
@@ -27,17 +27,18 @@ public:
     {
         m_thread = std::thread([this, fifos, after] {
             std::unique_lock lock(m_mutex);
-            if (m_cv.wait_for(lock, after, [this] { return m_done; }))
-                return;
-            m_rescued = true;
-            std::vector<int> open;
-            for (const QString &fifo : fifos)
-                open.push_back(::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK));
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            std::signal(SIGPIPE, SIG_IGN); // a writer let through may find no reader left
-            for (int fd : open) {
-                if (fd >= 0)
-                    ::close(fd);
+            while (!m_cv.wait_for(lock, after, [this] { return m_done; })) {
+                m_rescued = true;
+                std::vector<int> open;
+                for (const QString &fifo : fifos)
+                    open.push_back(
+                        ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                std::signal(SIGPIPE, SIG_IGN); // a writer let through may find no reader left
+                for (int fd : open) {
+                    if (fd >= 0)
+                        ::close(fd);
+                }
             }
         });
     }

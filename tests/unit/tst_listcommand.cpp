@@ -1,5 +1,6 @@
 #include "buildinfo.h"
 #include "reminderbytes.h"
+#include "tests/unit/fiforescue.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@ class TestListCommand : public QObject
 private slots:
     void printsListLines();
     void createsMsg();
+    void fifoIsNotWaitedFor();
     void usesExecutableFolder();
     void unusableDir_data();
     void unusableDir();
@@ -72,6 +74,23 @@ void TestListCommand::printsListLines()
     QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("[x] Ежедневно в 9:05\n"
                                                         "[ ] завтра при запуске\n"
                                                         "[ ] В выходные дни в 24 \n"));
+}
+
+// A FIFO linked into msg is left out at once, as every file that is not a regular one.
+void TestListCommand::fifoIsNotWaitedFor()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(MsgOf(dir)));
+    QVERIFY(WriteRaw(MsgOf(dir), "0", ReminderBytes({"always"}, {"9:05"})));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QVERIFY(FifoRescue::make(fifo));
+    QVERIFY(QFile::link(fifo, QDir(MsgOf(dir)).filePath(QStringLiteral("1"))));
+
+    FifoRescue rescue({fifo});
+    const Run run = RunProgram({"--list", "--dir", dir.path()});
+    QVERIFY2(!rescue.finish(), "--list waited on the FIFO");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("[x] Ежедневно в 9:05\n"));
 }
 
 void TestListCommand::createsMsg()
