@@ -40,7 +40,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     QFont listFont(QStringList{QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono")});
     listFont.setPointSizeF(9.75);
     List1->setFont(listFont);
-    connect(List1, &QListWidget::currentRowChanged, this, &MainWindow::listClicked);
+    // Only a change of a check box writes: selecting a line by mouse or keyboard does not.
     connect(List1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
 
@@ -140,15 +140,19 @@ void MainWindow::listClicked(int row)
     if (m_filling || row < 0)
         return;
     QListWidgetItem *item = List1->item(row);
-    const bool ticked = item->checkState() == Qt::Checked;
-    if (m_app.writeReminderFromList(row, ticked)) {
+    const Qt::CheckState written = Qt::CheckState(item->data(kLastWrittenState).toInt());
+    if (item->checkState() == written)
+        return; // another change of the item, or the box set back
+    if (m_app.writeReminderFromList(row, item->checkState() == Qt::Checked)) {
         item->setData(kLastWrittenState, int(item->checkState()));
         return;
     }
-    // The file still holds the old state: show that.
+    // The file still holds the old state: show that, and say why nothing changed.
     m_filling = true;
-    item->setCheckState(Qt::CheckState(item->data(kLastWrittenState).toInt()));
+    item->setCheckState(written);
     m_filling = false;
+    m_app.messages().MessageOwner = this;
+    m_app.messages().ShowMessage(11);
 }
 
 void MainWindow::command1Clicked(int index)
@@ -168,11 +172,12 @@ void MainWindow::command1Clicked(int index)
         }
         break;
     case 2:
-        messages.MessageOwner = this;
-        if (selected >= 0)
-            messages.ShowMessage(1, List1->item(selected)->text());
-        else
+        if (selected >= 0) {
+            m_app.askToDelete(selected);
+        } else {
+            messages.MessageOwner = this;
             messages.ShowMessage(9);
+        }
         break;
     }
 }

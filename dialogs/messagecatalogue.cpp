@@ -70,6 +70,11 @@ MessageBoxWindow *MessageCatalogue::box() const
     return m_box;
 }
 
+bool MessageCatalogue::isWaitingOn(const QWidget *owner) const
+{
+    return m_box && owner && MessageOwner == owner;
+}
+
 void MessageCatalogue::setAction(int number, std::function<void()> action)
 {
     m_actions[number] = std::move(action);
