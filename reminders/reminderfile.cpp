@@ -209,7 +209,7 @@ std::optional<QString> WriteTemporaryFile(const QString &folder, const QByteArra
 bool WriteReminderFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo target(path);
-    if (target.isSymLink() || (target.exists() && !target.isFile()))
+    if (target.isSymLink() || (target.exists() && !(target.isFile() && target.isWritable())))
         return false;
     const std::optional<QString> temporary = WriteTemporaryFile(target.absolutePath(), bytes);
     if (!temporary)

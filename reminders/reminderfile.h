@@ -75,9 +75,9 @@ QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stam
 
 // Replaces the file atomically: the bytes go into a hidden temporary file beside it, checked to
 // the last byte and forced to disk, which then takes the name. On any failure the old file
-// stays whole and the temporary file is removed. Only a regular file is replaced: a symbolic
-// link (never written through) or a special file makes it fail. A new file gets the
-// permissions of the user's umask, a replaced one keeps its own.
+// stays whole and the temporary file is removed. Only a writable regular file is replaced: a
+// symbolic link (never written through), a special file or a read-only file makes it fail. A
+// new file gets the permissions of the user's umask, a replaced one keeps its own.
 bool WriteReminderFile(const QString &path, const QByteArray &bytes);
 
 // Writes `bytes` under the first of the names `candidate(0)`, `candidate(1)` … `candidate(last)`

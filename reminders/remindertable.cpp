@@ -75,7 +75,11 @@ QString MsgFolder(const QString &programDir)
 
 QStringList ListReminderFolder(const QString &msgDir)
 {
-    return QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The writers' temporary files are hidden by their leading dot, except on Windows, where
+    // only an attribute hides a file.
+    names.removeIf(IsTemporaryFileName);
+    return names;
 }
 
 ReminderTable LoadReminders(const QString &programDir)

@@ -31,7 +31,8 @@ struct ReminderTable
 
 QString MsgFolder(const QString &programDir);
 
-// The plain, visible files of a folder, ascending by name without regard to case.
+// The plain, visible files of a folder, ascending by name without regard to case; never a
+// temporary file of the writers.
 QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.

@@ -127,6 +127,7 @@ private slots:
     void createsExclusively();
     void givesUpAfterTheLastCandidate();
     void failedWriteKeepsTheOldFile();
+    void readOnlyFileIsNotReplaced();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void linksAndSpecialFilesAreNotWritten_data();
@@ -558,6 +559,30 @@ void TestReminderWriters::failedWriteKeepsTheOldFile()
     // No name, no file.
     QVERIFY(!SaveEditedReminder(dir.program.path(), QString(), NewState(), QString(), QString(),
                                 kStamp));
+}
+
+// A file made read-only in a writable folder is not replaced, as it was not written before.
+void TestReminderWriters::readOnlyFileIsNotReplaced()
+{
+    MsgDir dir;
+    QVERIFY(dir.ok);
+    QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
+                               QStringLiteral("старый"), QString(), kStamp));
+    const QByteArray old = ReadBytes(dir.path(QStringLiteral("0")));
+    const ReminderTable table = LoadReminders(dir.program.path());
+    QVERIFY(
+        QFile::setPermissions(dir.path(QStringLiteral("0")), QFile::ReadOwner | QFile::ReadUser));
+    {
+        PermissionChecksEnforced enforced;
+        if (QFileInfo(dir.path(QStringLiteral("0"))).isWritable())
+            QSKIP("the superuser may write read-only files, and the system tells it so");
+        const QDateTime later = kStamp.addDays(1);
+        QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 0, false, later));
+        QVERIFY(!SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
+                                    QStringLiteral("новый"), QString(), later));
+    }
+    QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), old);
+    QCOMPARE(AllEntries(dir.msg), QStringList{QStringLiteral("0")});
 }
 
 void TestReminderWriters::fullDiskKeepsTheOldFile_data()
