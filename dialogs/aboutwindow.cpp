@@ -8,6 +8,18 @@
 #include <QMouseEvent>
 #include <QUrlQuery>
 
+namespace {
+
+QFont AddressFont(qreal pointSize, bool bold)
+{
+    QFont font = SansSerifFont(pointSize);
+    font.setUnderline(true);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
 QUrl SupportMailUrl()
 {
     QUrl url(QStringLiteral("mailto:" KLOKKAVARD_SUPPORT_ADDRESS));
@@ -55,12 +67,17 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
         label->setGeometry(line.place);
         label->setMouseTracking(true);
         label->installEventFilter(this);
+        FitLabelFont(label);
         Label1[line.index] = label;
     }
     QLabel *link = Label1[4];
     link->setAlignment(Qt::AlignCenter);
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(QStringLiteral("Пишите: ") + address);
+    // One size for both looks, the one at which the bold address still fits whole.
+    QFont bold = AddressFont(8.25, true);
+    m_addressPointSize =
+        FittingPointSize(bold, address, link->contentsRect(), int(link->alignment()), link);
     setAddressHighlight(false);
 
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this);
@@ -77,10 +94,7 @@ bool AboutWindow::addressHighlighted() const
 void AboutWindow::setAddressHighlight(bool on)
 {
     QLabel *link = Label1[4];
-    QFont font = SansSerifFont(8.25);
-    font.setUnderline(true);
-    font.setBold(on);
-    link->setFont(font);
+    link->setFont(AddressFont(m_addressPointSize, on));
     QPalette pal = link->palette();
     pal.setColor(QPalette::WindowText, on ? QColor(0, 0, 255) : QColor(Qt::black));
     link->setPalette(pal);

@@ -31,4 +31,6 @@ protected:
 private:
     void setAddressHighlight(bool on);
     void openMailLink();
+
+    qreal m_addressPointSize = 8.25;
 };

@@ -72,18 +72,6 @@ const Arrow kArrows[10] = {
     {&EditorState::EditHour, Hour, -1, 0, 23, 4185, 975},
 };
 
-// The captions stand close together, so where the system lacks the designed face a narrow
-// one of the same size takes its place.
-QFont SansSerif(bool bold = false)
-{
-    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                           QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                           QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
 // Decimal text, with a "0" in front when it is a single character.
 QString TwoDigits(int value)
 {
@@ -148,7 +136,6 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         label->setGeometry(fieldPlaces[i]);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFont(SansSerif());
         label->setAutoFillBackground(true);
         QPalette white = label->palette();
         white.setColor(QPalette::Window, Qt::white);
@@ -193,13 +180,11 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
 
     Text1 = new MessageTextBox(this);
     Text1->setGeometry(TwRect(360, 3000, 4770, 615));
-    Text1->setFont(SansSerif());
     Text1->setText(QStringLiteral("Текст сообщения...\r\n"));
     Text1->document()->setDocumentMargin(2);
 
     Text2 = new QLineEdit(this);
     Text2->setGeometry(TwRect(345, 4245, 4020, 285));
-    Text2->setFont(SansSerif());
     Text2->setMaxLength(MaxSoundPathLength);
     Text2->setText(QStringLiteral("Нет"));
     Text2->setEnabled(false);
@@ -207,6 +192,9 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         QPalette colours = box->palette();
         colours.setColor(QPalette::Base, Qt::white);
         colours.setColor(QPalette::Text, Qt::black);
+        // Disabled, a box takes the window's ground and grey words, still readable.
+        colours.setColor(QPalette::Disabled, QPalette::Base, kBodyColour);
+        colours.setColor(QPalette::Disabled, QPalette::Text, Pictures::DisabledGrey);
         box->setPalette(colours);
     }
 
@@ -231,7 +219,6 @@ void EditorWindow::buildCheckBox(Group group, int member, PictureBox *&box, QLab
     // words clear of the box.
     label = new QLabel(caption, this);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(SansSerif());
     label->move(Tw(leftTwips + 105), Tw(topTwips - 30));
     label->adjustSize();
     label->resize(label->width(), Tw(240));
@@ -638,7 +625,9 @@ void EditorWindow::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, 0, all.width(), Pictures::StripHeight), Pictures::StripGreen);
     p.setPen(QPen(Pictures::StripGreen, 2));
     p.drawRect(all.adjusted(1, 1, -1, -1));
-    p.setFont(SansSerif(true));
+    QFont headings = font();
+    headings.setBold(true);
+    p.setFont(headings);
     PaintFrame(p, TwRect(120, 600, 3540, 1560), QStringLiteral("Дата"));
     PaintFrame(p, TwRect(3720, 600, 1680, 1560), QStringLiteral("Время"));
     PaintFrame(p, TwRect(120, 2280, 5280, 2730), QStringLiteral("Сообщение"));
