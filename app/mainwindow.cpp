@@ -68,6 +68,12 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     connect(List1, &QListWidget::currentRowChanged, this, &MainWindow::listClicked);
     connect(List1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
+    // A click on a check box ticks it without touching the highlight; the line is highlighted
+    // all the same, so the commands act on the line last ticked.
+    connect(List1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (!m_filling)
+            List1->setCurrentItem(item);
+    });
 
     m_tray = new TrayIcon(this);
     connect(m_tray, &TrayIcon::showMainWindowRequested, this, &MainWindow::showMainWindow);
@@ -157,7 +163,10 @@ void MainWindow::fillList()
 
 int MainWindow::selectedIndex() const
 {
-    return List1->currentRow();
+    // The highlighted line, not merely the current one: the list tabbed into has a current
+    // line with no highlight, and Ctrl+click takes the highlight away.
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    return selected.isEmpty() ? -1 : List1->row(selected.first());
 }
 
 void MainWindow::listClicked(int row)
