@@ -108,9 +108,19 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
         setAddressHighlight(label == Label1[4]);
         return true; // not on to the window's background
     }
-    if (isLine && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        openMailLink();
+    const auto leftButton = [event](QEvent::Type type) {
+        return event->type() == type &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    };
+    if (isLine && leftButton(QEvent::MouseButtonPress))
+        m_pressedLine = label;
+    if (isLine && leftButton(QEvent::MouseButtonRelease)) {
+        // A click is a press and a release on the same line: one dragged away is let go.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const bool click = m_pressedLine == label && label->rect().contains(at);
+        m_pressedLine = nullptr;
+        if (click)
+            openMailLink();
         return true;
     }
     return ChromeWindow::eventFilter(watched, event);

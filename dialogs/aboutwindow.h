@@ -33,4 +33,5 @@ private:
     void openMailLink();
 
     qreal m_addressPointSize = 8.25;
+    QLabel *m_pressedLine = nullptr; // the line the left button went down on
 };
