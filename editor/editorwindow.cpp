@@ -180,7 +180,7 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
 
     Text1 = new MessageTextBox(this);
     Text1->setGeometry(TwRect(360, 3000, 4770, 615));
-    Text1->setText(QStringLiteral("Текст сообщения...\r\n"));
+    Text1->setDesignText(QStringLiteral("Текст сообщения...\r\n"));
     Text1->document()->setDocumentMargin(2);
 
     Text2 = new QLineEdit(this);

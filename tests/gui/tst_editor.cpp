@@ -252,6 +252,8 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void textBoxesCutAtTheirLimit();
+    void designMessageGivesWayToTyping_data();
+    void designMessageGivesWayToTyping();
     void browseHandsOverAndTakesPath();
 };
 
@@ -813,6 +815,55 @@ void EditorTest::textBoxesCutAtTheirLimit()
     QCOMPARE(e->Text2->text(), QString(1024, u'p'));
     e->setSoundPath(QString(1100, u'q'));
     QCOMPARE(e->Text2->text(), QString(1024, u'q'));
+}
+
+void EditorTest::designMessageGivesWayToTyping_data()
+{
+    QTest::addColumn<bool>("edited");  // an existing reminder whose message is "Позвонить"
+    QTest::addColumn<bool>("clicked"); // the box reached by the mouse, else by Tab
+    QTest::addColumn<bool>("again");   // typed, left and come back to before the last words
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("new, Tab") << false << false << false << QStringLiteral("Купить хлеб");
+    QTest::newRow("new, click") << false << true << false << QStringLiteral("Купить хлеб");
+    QTest::newRow("new, come back") << false << false << true << QStringLiteral("Купить хлеб");
+    // The cursor stays where Tab or the click put it, and the message stays whole.
+    QTest::newRow("edited, Tab") << true << false << false
+                                 << QStringLiteral("Купить хлебПозвонить");
+    QTest::newRow("edited, click")
+        << true << true << false << QStringLiteral("ПозвонитьКупить хлеб");
+}
+
+void EditorTest::designMessageGivesWayToTyping()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, clicked);
+    QFETCH(bool, again);
+    QFETCH(QString, expected);
+    EditorFixture f;
+    f.writeFile(QStringLiteral("0"),
+                {QStringLiteral("[msg]"), QStringLiteral("Позвонить"), QStringLiteral("[end]")});
+    EditorWindow *e = edited ? f.openEdit(QStringLiteral("0")) : f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    const auto reach = [&] {
+        if (clicked) {
+            // At the end of the first line, where a click leaves the cursor.
+            QTest::mouseClick(e->Text1->viewport(), Qt::LeftButton, {},
+                              QPoint(e->Text1->viewport()->width() - 4, 6));
+        } else {
+            e->Text1->setFocus(Qt::TabFocusReason);
+        }
+        QVERIFY(e->Text1->hasFocus());
+    };
+    reach();
+    if (again) {
+        Type(e->Text1, QStringLiteral("Купить"));
+        e->Text2->setFocus(Qt::TabFocusReason);
+        reach();
+        Type(e->Text1, QStringLiteral(" хлеб"));
+    } else {
+        Type(e->Text1, QStringLiteral("Купить хлеб"));
+    }
+    QCOMPARE(e->Text1->text(), expected);
 }
 
 void EditorTest::browseHandsOverAndTakesPath()
