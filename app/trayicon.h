@@ -7,7 +7,7 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The icon in the notification area with its pop-up menu `mnuMenu`. A double-click shows
-// the main window; the right button opens the menu. While the menu is open the icon's
+// the main window; releasing the right button opens the menu. While the menu is open the icon's
 // other clicks are ignored.
 class TrayIcon : public QObject
 {
@@ -31,6 +31,9 @@ public:
 
 signals:
     void showMainWindowRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSystemTrayIcon *m_icon = nullptr;
