@@ -65,7 +65,6 @@ class Terminal:
 
 
 def try_case(desk, args, terminal, case, countdown_flag):
-    log(f"case: {case}")
     out = os.path.join(args.out, case.replace(" ", "-"))
     os.makedirs(out)
     terminal.take_focus()
@@ -125,19 +124,7 @@ def try_case(desk, args, terminal, case, countdown_flag):
 
 def scenario(desk, args):
     terminal = Terminal(desk, args.out)
-    failed = []
-    for case, countdown_flag in CASES:
-        programs = len(desk.programs)
-        try:
-            try_case(desk, args, terminal, case, countdown_flag)
-        except harness.Failure as failure:
-            failed.append(f"{case}: {failure}")
-            log(f"FAIL: {failed[-1]}")
-        finally:
-            for program in desk.programs[programs:]:
-                program.end()
-    if failed:
-        raise harness.Failure(f"{len(failed)} of {len(CASES)} cases failed")
+    alarmkit.run_cases(desk, CASES, lambda *case: try_case(desk, args, terminal, *case))
 
 
 if __name__ == "__main__":
