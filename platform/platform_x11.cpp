@@ -213,10 +213,10 @@ public:
         // All questions first, then the answers: one round trip, not three a window.
         QList<Asked> asked;
         for (xcb_window_t window : *clients) {
-            asked.append({window, AskProperty(connection, window, pidAtom, XCB_ATOM_CARDINAL),
-                          AskProperty(connection, window, typeAtom, XCB_ATOM_ATOM),
-                          AskProperty(connection, window, XCB_ATOM_WM_TRANSIENT_FOR,
-                                      XCB_ATOM_WINDOW)});
+            asked.append(
+                {window, AskProperty(connection, window, pidAtom, XCB_ATOM_CARDINAL),
+                 AskProperty(connection, window, typeAtom, XCB_ATOM_ATOM),
+                 AskProperty(connection, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW)});
         }
         for (const Asked &client : asked) {
             const auto pid = PropertyValues(connection, client.pid);
