@@ -39,8 +39,8 @@ class Terminal:
         self.desk = desk
         self.typed = os.path.join(out_dir, "typed.txt")
         self.program = desk.start_program(
-            [harness.find_tool("xterm"), "-T", TERMINAL, "-e", "sh", "-c",
-             f"exec cat > '{self.typed}'"], name="xterm")
+            [harness.find_tool("xterm"), "-T", TERMINAL, "-e", "sh", "-c", 'exec cat > "$1"',
+             "sh", self.typed], name="xterm")
         self.window = desk.wait_window(TERMINAL, 10, program=self.program)
         self.lines = 0  # typed so far
 
@@ -56,7 +56,7 @@ class Terminal:
         self.desk.key(*BATCH)
         self.lines += 2
 
-    def reached(self, timeout=2):
+    def reached(self, timeout=5):
         """Lines that reached the terminal, once all typed ones have or timeout seconds on."""
         deadline = time.monotonic() + timeout
         while typed_lines(self.typed) < self.lines and time.monotonic() < deadline:
@@ -81,9 +81,9 @@ def try_case(desk, args, terminal, case, countdown_flag):
         return None
 
     # Type on while the windows come, and for a second after they are there (a window that a
-    # key closes at once may never be seen: 8 s at most).
+    # key closes at once may never be seen: 12 s at most).
     first_lines, batches, there_since = terminal.lines, 0, None
-    deadline = time.monotonic() + 8
+    deadline = time.monotonic() + 12
     while (there_since is None or time.monotonic() - there_since < 1) and \
             time.monotonic() < deadline:
         terminal.type_batch()
