@@ -76,15 +76,17 @@ def scenario(desk, args):
                                         faketime="2026-06-01 16:59:50")
     desk.wait_tray_icon(program, 20)
     main = show_main_window(desk, program)
+    desk.click(main, *test_editor.FIRST_LINE)  # the focus in the list
     countdown = desk.wait_window(alarmkit.OFF_TITLE, 20, program.pid, alarmkit.OFF_SIZE, program)
     message = alarmkit.wait_signal_window(desk, program, 5)
     test_editor.settled(desk, countdown)
     desk.move_to_screen(1000, 10)
     keep(desk, "countdown", countdown, "countdown.png")
-    # What a user types into the window that has the focus goes there: "Ok" of the main
-    # window takes Return and hides it.
-    desk.key("space", "Return", "KP_Enter", "Tab", "space", "Return")
+    # What a user types goes to the window that has the focus: Return in the main window's
+    # list means its "Ok" and hides it; what follows goes wherever the focus went then.
+    desk.key("Return")
     desk.wait_window_gone(main, 5)
+    desk.key("space", "Return", "KP_Enter", "Tab", "space", "Return")
     desk.stays("no shutdown request after the keys", lambda: recorder.starts() == 0, 2)
     desk.click(countdown, *alarmkit.OFF_CANCEL)
     desk.wait_window_gone(countdown, 5)
