@@ -254,7 +254,9 @@ void SoundBrowserTest::fileTakenByEnterOrDoubleClick()
     browser->show();
     QVERIFY(QTest::qWaitForWindowActive(browser));
     browser->Combo1->setCurrentIndex(3);
-    QTRY_COMPARE(browser->listedFiles().size(), 5);
+    // Listed and sorted: the keys go by the order shown.
+    QTRY_COMPARE(browser->listedFiles(),
+                 (QStringList{"a.wav", "B.WAV", "c.mp3", "d.mid", "e.midi"}));
     QListView *files = browser->File1;
     if (how == u"click, Enter") {
         ClickRow(files, FileRow(*browser, QStringLiteral("c.mp3")));
