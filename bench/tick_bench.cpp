@@ -28,6 +28,7 @@ class FixedClock final : public Clock
 public:
     explicit FixedClock(const QDateTime &now) : m_now(now) {}
     QDateTime now() const override { return m_now; }
+    qint64 monotonicMs() const override { return 0; }
 
 private:
     QDateTime m_now;
@@ -38,6 +39,7 @@ class CountingActions final : public AlarmActions
 public:
     void minimiseAllWindows() override { ++calls; }
     void showMessage(const QString &) override { ++calls; }
+    void showLateMessage(const QString &, const QTime &) override { ++calls; }
     void playSound(const QString &) override { ++calls; }
     void showShutdownCountdown() override { ++calls; }
     qint64 calls = 0;
@@ -57,8 +59,6 @@ void Append(ReminderTable &t, const QString &dateRule, const QString &dateValue,
     t.Enabled << enabled;
     t.OffComp << false;
     t.HideWin << false;
-    t.Armed << true;
-    t.LastFiredHour << QString();
     t.ScheduleText << QString();
     t.LastIndex = t.size() - 1;
 }
