@@ -134,7 +134,8 @@ std::optional<Occurrence> DueOccurrence(const ReminderTable &t, int i, const QDa
         due = QTime(r.hour, r.minute);
         everyRealHour = false;
     }
-    QString key = t.FileName[i] + u' ' + date.toString(Qt::ISODate) + u' ' +
+    // A file name holds no "/", so no two keys run together.
+    QString key = t.FileName[i] + u'/' + date.toString(Qt::ISODate) + u' ' +
                   due.toString(QStringLiteral("H:mm"));
     if (everyRealHour)
         key += u' ' + QString::number(r.offsetSecs);
