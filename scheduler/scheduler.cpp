@@ -199,9 +199,13 @@ private:
         if (days.isEmpty() || days.last().date != date)
             days << DayTexts(date);
         const QTime time = shown.time();
-        readings << Reading{
-            int(days.size() - 1),     time.hour(), time.minute(), QString::number(time.hour()),
-            TwoDigits(time.minute()), skipped,     offset};
+        readings << Reading{.day = int(days.size() - 1),
+                            .hour = time.hour(),
+                            .minute = time.minute(),
+                            .hourText = QString::number(time.hour()),
+                            .minuteText = TwoDigits(time.minute()),
+                            .skipped = skipped,
+                            .offsetSecs = offset};
     }
 };
 
