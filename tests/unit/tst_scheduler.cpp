@@ -169,14 +169,6 @@ Step Edit(int row, const TableRow &edited, const QStringList &calls)
     return Step{Step::Edit, QDateTime(), row, calls, edited};
 }
 
-QStringList Times(int count, const QString &call)
-{
-    QStringList calls;
-    for (int i = 0; i < count; ++i)
-        calls << call;
-    return calls;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(QList<TableRow>)
@@ -588,7 +580,8 @@ void TestScheduler::timelines_data()
                           {"late message daily 9:00", "late message hourly 8:30"}),
                        At(S::Jump, "2024-03-08T09:00:20"),
                        At(S::Run, "2024-03-09T09:00:10",
-                          Times(24, "message hourly") << QStringLiteral("message daily"))};
+                          QStringList(24, QStringLiteral("message hourly"))
+                              << QStringLiteral("message daily"))};
 
     QTest::newRow("asleep 1 minute over the due minute")
         << QList<TableRow>{AllActions(Daily("9:00", "daily"))}
