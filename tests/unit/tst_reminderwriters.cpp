@@ -2,11 +2,11 @@
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
 #include "tests/unit/permissionchecks.h"
+#include "tests/unit/reminderbytes.h"
 #include "tests/unit/tablerows.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,11 +39,7 @@ QByteArray ExpectedBytes(const FileLines &f)
     lines << QStringLiteral("[end]") << rule
           << QStringLiteral("13.12.2002 15:04:05 ..........................") << rule << QString()
           << QStringLiteral(KLOKKAVARD_NOTICE) << QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS);
-    QStringEncoder cp1251("windows-1251");
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += cp1251.encode(line) + "\r\n";
-    return bytes;
+    return CrLfLines(lines);
 }
 
 QByteArray ReadBytes(const QString &path)
