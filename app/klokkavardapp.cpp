@@ -6,6 +6,7 @@
 #include "app/programdirectory.h"
 #include "app/singleinstance.h"
 #include "buildinfo.h"
+#include "platform/parentconsole.h"
 #include "platform/platform.h"
 #include "reminders/remindertable.h"
 #include "resources/pictures.h"
@@ -24,12 +25,16 @@ void Print(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-QStringList Arguments(int argc, char **argv)
+// Whether the command line asks for a mode that only prints (or for an error message): those
+// need no display. Option names are ASCII, so the raw arguments tell that much; their values
+// are read later from QCoreApplication::arguments(), which on Windows keeps every character.
+bool PrintsOnly(int argc, char **argv)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    return args;
+    const CommandLine cl = ParseCommandLine(args);
+    return cl.help || cl.version || cl.list || !cl.error.isEmpty();
 }
 
 // The folder that holds msg, or nothing after telling why on stderr. Needs the application
@@ -48,18 +53,19 @@ std::optional<QString> ProgramDir(const CommandLine &cl)
 
 int RunKlokkavard(int argc, char **argv)
 {
-    const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
-    if (!cl.error.isEmpty()) {
-        Print(stderr, QStringLiteral("klokkavard: %1\n").arg(cl.error));
-        return 2;
-    }
-    if (cl.version) {
-        Print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n"));
-        return 0;
-    }
     QCoreApplication::setApplicationName(QStringLiteral("klokkavard"));
-    if (cl.help || cl.list) {
-        QCoreApplication app(argc, argv);
+    if (PrintsOnly(argc, argv)) {
+        const ParentConsole console;
+        const QCoreApplication app(argc, argv);
+        const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
+        if (!cl.error.isEmpty()) {
+            Print(stderr, QStringLiteral("klokkavard: %1\n").arg(cl.error));
+            return 2;
+        }
+        if (cl.version) {
+            Print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n"));
+            return 0;
+        }
         const std::optional<QString> dir = ProgramDir(cl);
         if (!dir)
             return 2;
@@ -75,7 +81,7 @@ int RunKlokkavard(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    const std::optional<QString> dir = ProgramDir(cl);
+    const std::optional<QString> dir = ProgramDir(ParseCommandLine(QCoreApplication::arguments()));
     if (!dir)
         return 2;
     SingleInstance instance(*dir);
