@@ -8,6 +8,7 @@ Minimise-all and sound are not tried here: Wine has no Windows key + M of its ow
 sound device. Screenshots are kept in the output folder."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -22,6 +23,8 @@ TRAY_CLASS = "explorer.exe"
 # Given by ctest: the Windows build's shutdown recorder, and the folders of the DLLs it needs.
 RECORDER = os.environ.get("KLOKKAVARD_WINE_RECORDER", "")
 DLL_PATH = os.environ.get("KLOKKAVARD_WINE_DLL_PATH", "")
+# Starts a windowed program as a console window does: no standard handles of its own.
+CONSOLE_PARENT = os.environ.get("KLOKKAVARD_WINE_CONSOLE_PARENT", "")
 
 
 def wine_env(desk, prefix, path=""):
@@ -34,13 +37,13 @@ def wine_env(desk, prefix, path=""):
 
 
 def run_wine(desk, prefix, argv, timeout=60, console=False):
-    """Runs a Windows program to its end; returns its output. console: started by cmd in a
-    terminal of its own, as from a console window, with nothing redirected."""
+    """Runs a Windows program to its end; returns its output. console: started from a console
+    without standard handles, as from a console window, with nothing redirected."""
     wine = harness.find_tool("wine")
     command = [wine, *argv]
     if console:
-        # script gives cmd a terminal; Wine makes it cmd's console.
-        line = " ".join(f'"{part}"' for part in [wine, "cmd", "/c", *argv])
+        # script gives the starter a terminal, which Wine makes its console.
+        line = " ".join(f'"{part}"' for part in [wine, CONSOLE_PARENT, *argv])
         command = [harness.find_tool("script"), "-qefc", line, "/dev/null"]
     result = subprocess.run(command, env=wine_env(desk, prefix), stdin=subprocess.DEVNULL,
                             capture_output=True, timeout=timeout)
@@ -66,7 +69,9 @@ def scenario(desk, args):
     finally:
         shutil.rmtree(msg, ignore_errors=True)
     status, out = run_wine(desk, prefix, [args.exe, "--version"], console=True)
-    desk.check(status == 0 and "klokkavard " in out,
+    # The console draws through terminal sequences (a blank may be a cursor move): text only.
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\s", "", out)
+    desk.check(status == 0 and re.search(r"klokkavard\d+\.\d+\.\d+", text),
                f"--version printed {out!r} into its console (status {status})")
 
     recorded = os.path.join(args.out, "shutdown")

@@ -37,7 +37,7 @@ done < <(env)
 
 # Tests that run side by side share the prefix: the first one makes it.
 mkdir -p "$(dirname "$prefix")"
-flock "$prefix.lock" bash -c '[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1'
+flock -o "$prefix.lock" bash -c '[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1'
 
 log=
 previous=
