@@ -4,3 +4,11 @@
 ParentConsole::ParentConsole() = default;
 
 ParentConsole::~ParentConsole() = default;
+
+bool ParentConsole::print(FILE *stream, const QString &text) const
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) ==
+               size_t(bytes.size()) &&
+           std::fflush(stream) == 0;
+}
