@@ -35,6 +35,9 @@ SignalWindow::SignalWindow(Platform &platform, QWidget *parent) : ChromeWindow(p
     Label1->setGeometry(TwRect(240, 600, 6975, 4695));
     Command2->move(Tw(6120), Tw(5460));
     addClosePicture(7020, 80);
+    // It comes while the user may be typing in another program: a stray Return must not
+    // close it unread, so it never takes the keyboard.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     SetTopmost(this, true);
     platform.keepOutOfTaskList(this);
     CenterOnScreen(this);

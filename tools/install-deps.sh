@@ -9,7 +9,7 @@ build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libx
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core)
 test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
-    python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus
+    python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm
     # The Windows build (tools/windows/) and its tests under Wine.
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine wine64 zip)
 

@@ -116,3 +116,23 @@ def check_message(desk, window, shot, expected):
 def close_signal_window(desk, window):
     desk.click(window, *SIGNAL_OK)
     desk.wait_window_gone(window, 5)
+
+
+def run_cases(desk, cases, try_case):
+    """Runs try_case(case, *details) for each (case, *details) of a table, each on its own: a
+    failing case is logged and the next one runs, and the programs a case started are ended
+    after it. Fails once all have run if any case failed."""
+    failed = []
+    for case, *details in cases:
+        harness.log(f"case: {case}")
+        programs = len(desk.programs)
+        try:
+            try_case(case, *details)
+        except harness.Failure as failure:
+            failed.append(case)
+            harness.log(f"FAIL: {case}: {failure}")
+        finally:
+            for program in desk.programs[programs:]:
+                program.end()
+    if failed:
+        raise harness.Failure(f"{len(failed)} of {len(cases)} cases failed: {', '.join(failed)}")
