@@ -205,6 +205,7 @@ void MainWindowTest::listClickRewritesThatFile()
 
     // Clearing line 1's check box writes "-" into file 1, and the table follows.
     QListWidgetItem *item = w->List1->item(1);
+    QVERIFY(item);
     item->setCheckState(Qt::Unchecked);
     const QByteArray written = f.fileBytes(QStringLiteral("1"));
     QVERIFY(written.contains("[select]\r\n-\r\n"));
