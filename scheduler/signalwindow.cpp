@@ -24,6 +24,12 @@ SignalWindow::SignalWindow(Platform &platform, QWidget *parent) : ChromeWindow(p
     font.setPointSize(12);
     Label1->setFont(font);
 
+    lblLate = new QLabel(this);
+    lblLate->setTextFormat(Qt::PlainText);
+    lblLate->setFont(font);
+    lblLate->setGeometry(TwRect(240, 5460, 5760, 375));
+    lblLate->hide();
+
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 4080, 1155, 375), this);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     setDefaultButton(Command2);
@@ -45,10 +51,15 @@ SignalWindow::SignalWindow(Platform &platform, QWidget *parent) : ChromeWindow(p
 
 SignalWindow::~SignalWindow() = default;
 
-void SignalWindow::setMessage(const QString &text)
+void SignalWindow::setMessage(const QString &text, const QTime &due)
 {
     QString shown = text;
     Label1->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblLate->setText(
+        due.isValid()
+            ? QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")))
+            : QString());
+    lblLate->setVisible(due.isValid());
 }
 
 void SignalWindow::playSound(const QString &soundSpec)

@@ -1,6 +1,7 @@
 """What the alarm scenarios share: reminder files written byte for byte as the program writes
 them, a shutdown recorder of the test's own, and starting Klokkavard with both."""
 
+import calendar
 import os
 import stat
 import time
@@ -77,6 +78,32 @@ class ShutdownRecorder:
                 return len(f.readlines())
         except FileNotFoundError:
             return 0
+
+
+class FakeClock:
+    """The program's wall clock as an offset from the real one, kept in a file that libfaketime
+    reads at every clock call, so that it can be set while the program runs."""
+
+    def __init__(self, out_dir):
+        self.path = os.path.join(out_dir, "fake-clock")
+        self.offset = 0.0
+
+    def env(self):
+        return {"LD_PRELOAD": harness.find_libfaketime(), "FAKETIME_TIMESTAMP_FILE": self.path,
+                "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+    def set(self, moment):
+        """Sets the clock to moment, 'YYYY-MM-DD hh:mm:ss' (UTC, the program's time zone)."""
+        target = calendar.timegm(time.strptime(moment, "%Y-%m-%d %H:%M:%S"))
+        self.offset = target - time.time()
+        # Replaced whole: the program must never read half a line.
+        with open(self.path + ".new", "w") as f:
+            f.write(f"{self.offset:+.3f}\n")
+        os.replace(self.path + ".new", self.path)
+        harness.log(f"the program's clock set to {moment}")
+
+    def now(self):
+        return time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(time.time() + self.offset))
 
 
 def start_klokkavard(desk, exe, directory, recorder, name="klokkavard", env=None,

@@ -57,6 +57,7 @@ class AlarmWindowsTest : public QObject
 private slots:
     void messageWindowShowsPlainTextTopmost();
     void laterMessageReplacesText();
+    void lateMessageSaysWhenItWasDue();
     void soundAloneLeavesWindowHidden();
     void closingStopsTheSound_data();
     void closingStopsTheSound();
@@ -112,6 +113,30 @@ void AlarmWindowsTest::laterMessageReplacesText()
     actions.showMessage(QStringLiteral("third"));
     QVERIFY(actions.signalWindow());
     QCOMPARE(actions.signalWindow()->Label1->text(), QStringLiteral("third"));
+}
+
+void AlarmWindowsTest::lateMessageSaysWhenItWasDue()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("on time"));
+    SignalWindow *w = actions.signalWindow();
+    QVERIFY(!w->lblLate->isVisible());
+
+    actions.showLateMessage(QStringLiteral("first\r\nsecond"), QTime(9, 0));
+    QCOMPARE(actions.signalWindow(), w);
+    QCOMPARE(w->Label1->text(), QStringLiteral("first\nsecond"));
+    QVERIFY(w->lblLate->isVisible());
+    QCOMPARE(w->lblLate->text(), QStringLiteral("Должно было сработать в 9:00"));
+    QCOMPARE(w->lblLate->textFormat(), Qt::PlainText);
+    // Below the message, beside "Ok".
+    QCOMPARE(w->lblLate->geometry(), QRect(16, 364, 384, 25));
+
+    actions.showLateMessage(QStringLiteral("later"), QTime(23, 5));
+    QCOMPARE(w->lblLate->text(), QStringLiteral("Должно было сработать в 23:05"));
+    // A reminder on time replaces the text, and the window no longer says it is late.
+    actions.showMessage(QStringLiteral("on time"));
+    QVERIFY(!w->lblLate->isVisible());
 }
 
 void AlarmWindowsTest::soundAloneLeavesWindowHidden()
