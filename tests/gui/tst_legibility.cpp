@@ -12,6 +12,7 @@
 #include "scheduler/signalwindow.h"
 #include "tests/gui/appfixture.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,6 +171,7 @@ void LegibilityTest::initTestCase()
                           ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR")
                           : 1;
     QCOMPARE(qApp->devicePixelRatio(), qreal(scale));
+    QVERIFY2(!QFontDatabase::families().isEmpty(), "no fonts: no text can be measured");
 }
 
 void LegibilityTest::everyTextWhole_data()
