@@ -49,7 +49,7 @@ public:
     // Reads the msg folder into the table and the main list.
     void LoadReminders();
     // Rewrites the file of list line `index` with its check-box state; true exactly when the
-    // file was written (see WriteReminderFromTable).
+    // file was written (see WriteReminderFromTable), and then the table's `Enabled` follows.
     bool writeReminderFromList(int index, bool ticked);
     // Asks whether to delete the reminder of list line `index`. "Да" deletes the file the
     // question named, whatever the list shows by then.

@@ -47,11 +47,16 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // Shows a text that only stands in for the message: whenever the box takes the focus
+    // while it is still there untouched, it is selected whole, so typing replaces it.
+    void setDesignText(const QString &text);
 
     // The length as the limit counts it.
     static int Length(const QString &plainText);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -60,6 +65,11 @@ private:
     // `typed` with its line breaks made plain, cut to what still fits in place of the
     // current selection.
     QString fitting(const QString &typed) const;
+
+    // Whether the box still holds its design text, untouched.
+    bool holdsDesignText() const;
+
+    QString m_designText; // as the box holds it: null once another text was set
 };
 
 // Takes for a line edit only what code page 1251 holds: whatever is typed, pasted or set, the

@@ -36,7 +36,9 @@ private slots:
     void onlyACheckBoxChangeWrites();
     void refusedCheckBoxWrite_data();
     void refusedCheckBoxWrite();
+    void switchingInTheListTakesEffectAtOnce();
     void spaceTogglesFocusedLine();
+    void commandsActOnHighlightedLine();
     void deleteAsksThenDeletesRightFile();
     void deleteQuestionKeepsItsFile_data();
     void deleteQuestionKeepsItsFile();
@@ -216,15 +218,16 @@ void MainWindowTest::listClickRewritesThatFile()
     w->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
-    // Clearing line 1's check box writes "-" into file 1 and leaves the table as it was.
+    // Clearing line 1's check box writes "-" into file 1, and the table follows.
     QListWidgetItem *item = w->List1->item(1);
+    QVERIFY(item);
     item->setCheckState(Qt::Unchecked);
     const QByteArray written = f.fileBytes(QStringLiteral("1"));
     QVERIFY(written.contains("[select]\r\n-\r\n"));
     QVERIFY(written.contains("[date]\r\nweekend\r\n[time]\r\nonly_min\r\n30\r\n"));
     QVERIFY(written.contains("05.03.2026 14:04:50 ..........................\r\n"));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), untouched);
-    QVERIFY(app.table().Enabled[1]);
+    QCOMPARE(app.table().Enabled, (QList<bool>{true, false}));
     QCOMPARE(w->List1->count(), 2);
 }
 
@@ -243,6 +246,7 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
     QCOMPARE(app.messages().MessageNumber, 11);
     QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QVERIFY(f.app->table().Enabled[0]);
     QVERIFY(QDir().rename(away, f.msgDir()));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
     w->List1->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
@@ -349,6 +353,32 @@ void MainWindowTest::refusedCheckBoxWrite()
     QVERIFY(w->isEnabled());
 }
 
+// The tick goes by the check box as soon as the file holds it, not at the next load.
+void MainWindowTest::switchingInTheListTakesEffectAtOnce()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
+                  QString(), true, QStringLiteral("tea"));
+    MainWindow *w = f.start().mainWindow();
+    QListWidgetItem *item = w->List1->item(0);
+    item->setCheckState(Qt::Unchecked);
+    f.clock.advanceSecs(10); // 14:05:00
+    w->tick();
+    QCOMPARE(f.actions.calls, QStringList());
+
+    item->setCheckState(Qt::Checked);
+    f.clock.advanceMs(500);
+    w->tick();
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
+
+    // Off and on again in the same minute: it has rung for this minute.
+    item->setCheckState(Qt::Unchecked);
+    item->setCheckState(Qt::Checked);
+    f.clock.advanceMs(500);
+    w->tick();
+    QCOMPARE(f.actions.calls.size(), 1);
+}
+
 void MainWindowTest::spaceTogglesFocusedLine()
 {
     AppFixture f;
@@ -366,6 +396,61 @@ void MainWindowTest::spaceTogglesFocusedLine()
     // Enter in the list means the window's "Ok": it hides.
     QTest::keyClick(w->List1, Qt::Key_Return);
     QVERIFY(!w->isVisible());
+}
+
+void MainWindowTest::commandsActOnHighlightedLine()
+{
+    AppFixture f;
+    for (const char *name : {"0", "1", "2"})
+        f.addReminder(QString::fromLatin1(name), QStringLiteral("always"), QString(),
+                      QStringLiteral("9:0") + QString::fromLatin1(name));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QListWidget *list = w->List1;
+    // The line the commands take is the one highlighted, or none.
+    const auto highlighted = [&] {
+        const int row = w->selectedIndex();
+        return row < 0 ? QList<int>() : QList<int>{row};
+    };
+    const auto shown = [&] {
+        QList<int> rows;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->isSelected())
+                rows << row;
+        }
+        return rows;
+    };
+    const auto lineCentre = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    const auto boxCentre = [&](int row) {
+        const QRect line = list->visualItemRect(list->item(row));
+        return QPoint(line.left() + line.height() / 2 + 2, line.center().y());
+    };
+
+    list->setFocus(Qt::TabFocusReason); // tabbed into: a current line, none highlighted
+    QCOMPARE(highlighted(), shown());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(1));
+    QCOMPARE(highlighted(), QList<int>{1});
+    QCOMPARE(shown(), QList<int>{1});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(1));
+    QCOMPARE(shown(), QList<int>());
+    QCOMPARE(highlighted(), QList<int>());
+    QTest::mouseClick(w->Command1[1], Qt::LeftButton); // "Редактировать"
+    QCOMPARE(app.messages().MessageNumber, 10);
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QVERIFY(!app.editorWindow());
+
+    // A click on a line's check box ticks it and highlights that line.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxCentre(2));
+    QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(shown(), QList<int>{2});
+    QCOMPARE(highlighted(), QList<int>{2});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxCentre(0));
+    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(shown(), QList<int>{0});
+    QCOMPARE(highlighted(), QList<int>{0});
+    QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
 }
 
 void MainWindowTest::deleteAsksThenDeletesRightFile()
