@@ -318,6 +318,8 @@ void MainWindowTest::refusedCheckBoxWrite()
 {
     QFETCH(QString, fault);
 
+    if (fault == u"link" && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file (.lnk), which is no reminder");
     AppFixture f;
     QVERIFY(QDir().mkpath(f.msgDir()));
     std::unique_ptr<FullFileSystem> disk;

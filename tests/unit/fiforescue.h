@@ -3,7 +3,8 @@
 // A FIFO makes a call that opens it wait for the other end, without end. So that such a fault
 // fails a test instead of hanging it, this opens the FIFOs itself (for reading and writing,
 // which never waits) every few seconds until the test is done with them, gives the waiting
-// call a moment to get through, and closes them again.
+// call a moment to get through, and closes them again. FIFOs are POSIX special files: elsewhere
+// `make` fails and there is nothing to rescue.
 
 #include <QFile>
 #include <QStringList>
@@ -15,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class FifoRescue
 {
@@ -25,6 +28,7 @@ public:
     explicit FifoRescue(const QStringList &fifos,
                         std::chrono::milliseconds after = std::chrono::seconds(5))
     {
+#ifdef Q_OS_UNIX
         m_thread = std::thread([this, fifos, after] {
             std::unique_lock lock(m_mutex);
             while (!m_cv.wait_for(lock, after, [this] { return m_done; })) {
@@ -41,9 +45,16 @@ public:
                 }
             }
         });
+#else
+        Q_UNUSED(fifos);
+        Q_UNUSED(after);
+#endif
     }
 
-    ~FifoRescue() { finish(); }
+    ~FifoRescue()
+    {
+        finish();
+    }
 
     FifoRescue(const FifoRescue &) = delete;
     FifoRescue &operator=(const FifoRescue &) = delete;
@@ -63,7 +74,12 @@ public:
 
     static bool make(const QString &path)
     {
+#ifdef Q_OS_UNIX
         return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+#else
+        Q_UNUSED(path);
+        return false;
+#endif
     }
 
 private:

@@ -103,7 +103,9 @@ void TestHostileFolders::linksAreNotFollowedIntoEndlessReads()
     QVERIFY(QFile::link(dir.path(), QDir(msg).filePath(QStringLiteral("2")))); // a loop
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"),
                         QDir(msg).filePath(QStringLiteral("3"))));
-    // A reminder kept elsewhere and linked in is read and fired like any other.
+    // A reminder kept elsewhere and linked in is read and fired like any other (a Windows
+    // link is a shortcut file, which is no reminder).
+    const bool windows = QSysInfo::productType() == QLatin1String("windows");
     QVERIFY(WriteRaw(dir.path(), QStringLiteral("kept"), AlwaysRun(QStringLiteral("linked"))));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("kept")), QDir(msg).filePath("4")));
 
@@ -111,9 +113,14 @@ void TestHostileFolders::linksAreNotFollowedIntoEndlessReads()
     timer.start();
     ReminderTable table = LoadReminders(dir.path());
     QVERIFY2(timer.elapsed() < 10000, "the load must not read without end");
-    QCOMPARE(table.FileName, (QStringList{QStringLiteral("0"), QStringLiteral("4")}));
-    QCOMPARE(Fired(table),
-             (QStringList{QStringLiteral("message real"), QStringLiteral("message linked")}));
+    QStringList names{QStringLiteral("0")};
+    QStringList fired{QStringLiteral("message real")};
+    if (!windows) {
+        names << QStringLiteral("4");
+        fired << QStringLiteral("message linked");
+    }
+    QCOMPARE(table.FileName, names);
+    QCOMPARE(Fired(table), fired);
 }
 
 void TestHostileFolders::specialFilesAreNeverOpened_data()
@@ -130,6 +137,8 @@ void TestHostileFolders::specialFilesAreNeverOpened()
 {
     QFETCH(QString, kind);
 
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("FIFOs and devices are POSIX special files, and a Windows link is a shortcut");
     QTemporaryDir dir;
     const QString msg = MsgFolder(dir.path());
     QVERIFY(QDir().mkpath(msg));

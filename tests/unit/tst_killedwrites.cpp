@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
 #include <csignal>
+#endif
 
 class TestKilledWrites : public QObject
 {
@@ -27,6 +29,9 @@ private slots:
 
 void TestKilledWrites::killedAtEveryStepOfSaves()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("strace, which kills the saver at each step, is a Linux tool");
+#else
     // Each save writes, syncs, links, renames and removes; these calls cover two rounds of
     // the saver's three saves.
     const QStringList calls{"write", "fdatasync", "chmod", "link", "linkat", "rename", "unlink"};
@@ -86,6 +91,7 @@ void TestKilledWrites::killedAtEveryStepOfSaves()
     QCOMPARE(RemoveStaleTemporaryFiles(msg), stale);
     QCOMPARE(QDir(msg).entryList(QDir::Files | QDir::Hidden | QDir::System), names);
     QCOMPARE(LoadReminders(dir.path()).FileName, names);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestKilledWrites)

@@ -84,6 +84,8 @@ void TestListCommand::printsListLines()
 // A FIFO linked into msg is left out at once, as every file that is not a regular one.
 void TestListCommand::fifoIsNotWaitedFor()
 {
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("FIFOs are POSIX special files, and a Windows link is a shortcut");
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(MsgOf(dir)));
     QVERIFY(WriteRaw(MsgOf(dir), "0", ReminderBytes({"always"}, {"9:05"})));

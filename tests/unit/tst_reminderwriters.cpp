@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -636,6 +638,8 @@ void TestReminderWriters::linksAndSpecialFilesAreNotWritten()
     QFETCH(QString, kind);
     QFETCH(QString, writer);
 
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file (.lnk), and no FIFO lives in a folder");
     MsgDir dir;
     QVERIFY(dir.ok);
     const QString outside = dir.program.filePath(QStringLiteral("outside"));
@@ -691,9 +695,11 @@ void TestReminderWriters::newFilesFollowTheUmask_data()
 // rewritten one keeps the permissions it had.
 void TestReminderWriters::newFilesFollowTheUmask()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("modes and the umask are POSIX permissions");
+#else
     QFETCH(int, umask);
     QFETCH(int, existing);
-
     const auto modeOf = [](const QString &path) {
         struct stat st
         {
@@ -718,6 +724,7 @@ void TestReminderWriters::newFilesFollowTheUmask()
     QCOMPARE(modeOf(dir.path(QStringLiteral("1"))), QString::number(0666 & ~umask, 8));
     QVERIFY(edited);
     QCOMPARE(modeOf(dir.path(QStringLiteral("0"))), QString::number(existing, 8));
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestReminderWriters)
