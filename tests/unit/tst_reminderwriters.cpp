@@ -115,8 +115,8 @@ private slots:
     void nameSequence();
     void createsExclusively();
     void givesUpAfterTheLastCandidate();
+    void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
-    void readOnlyFileIsNotReplaced();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void linksAndSpecialFilesAreNotWritten_data();
@@ -518,8 +518,19 @@ void TestReminderWriters::givesUpAfterTheLastCandidate()
              std::optional<QString>(n + QStringLiteral("32767")));
 }
 
+void TestReminderWriters::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder read-only, or the file alone
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+// What cannot be written stays as it was: a read-only folder takes no file, and a file made
+// read-only in a writable folder is not replaced.
 void TestReminderWriters::failedWriteKeepsTheOldFile()
 {
+    QFETCH(bool, folder);
+
     MsgDir dir;
     QVERIFY(dir.ok);
     QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
@@ -528,55 +539,35 @@ void TestReminderWriters::failedWriteKeepsTheOldFile()
     const ReminderTable table = LoadReminders(dir.program.path());
     QCOMPARE(table.size(), 1);
 
-    const QFile::Permissions writable = QFile::permissions(dir.msg);
-    QVERIFY(QFile::setPermissions(dir.msg, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
-                                               QFile::ExeUser));
+    const QString locked = folder ? dir.msg : dir.path(QStringLiteral("0"));
+    const QFile::Permissions writable = QFile::permissions(locked);
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadUser;
+    QVERIFY(QFile::setPermissions(locked,
+                                  folder ? readable | QFile::ExeOwner | QFile::ExeUser : readable));
     {
         PermissionChecksEnforced enforced;
-        if (MakeFile(dir.path(QStringLiteral("probe")))) {
-            QFile::remove(dir.path(QStringLiteral("probe")));
-            QFile::setPermissions(dir.msg, writable);
-            QSKIP("this user writes into read-only folders all the same");
+        const QString probe = dir.path(QStringLiteral("probe"));
+        if (folder ? MakeFile(probe) : QFileInfo(locked).isWritable()) {
+            QFile::remove(probe);
+            QFile::setPermissions(locked, writable);
+            QSKIP("this user writes read-only files and folders all the same");
         }
 
         const QDateTime later = kStamp.addDays(1);
         QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 0, false, later));
         QVERIFY(!SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
                                     QStringLiteral("новый"), QString(), later));
-        QCOMPARE(SaveNewReminder(dir.program.path(), NewState(), QString(), QString(), later),
-                 std::nullopt);
+        if (folder)
+            QCOMPARE(SaveNewReminder(dir.program.path(), NewState(), QString(), QString(), later),
+                     std::nullopt);
     }
-    QVERIFY(QFile::setPermissions(dir.msg, writable));
+    QVERIFY(QFile::setPermissions(locked, writable));
     QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), old);
     QCOMPARE(AllEntries(dir.msg), QStringList{QStringLiteral("0")});
 
     // No name, no file.
     QVERIFY(!SaveEditedReminder(dir.program.path(), QString(), NewState(), QString(), QString(),
                                 kStamp));
-}
-
-// A file made read-only in a writable folder is not replaced, as it was not written before.
-void TestReminderWriters::readOnlyFileIsNotReplaced()
-{
-    MsgDir dir;
-    QVERIFY(dir.ok);
-    QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
-                               QStringLiteral("старый"), QString(), kStamp));
-    const QByteArray old = ReadBytes(dir.path(QStringLiteral("0")));
-    const ReminderTable table = LoadReminders(dir.program.path());
-    QVERIFY(
-        QFile::setPermissions(dir.path(QStringLiteral("0")), QFile::ReadOwner | QFile::ReadUser));
-    {
-        PermissionChecksEnforced enforced;
-        if (QFileInfo(dir.path(QStringLiteral("0"))).isWritable())
-            QSKIP("the superuser may write read-only files, and the system tells it so");
-        const QDateTime later = kStamp.addDays(1);
-        QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 0, false, later));
-        QVERIFY(!SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
-                                    QStringLiteral("новый"), QString(), later));
-    }
-    QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), old);
-    QCOMPARE(AllEntries(dir.msg), QStringList{QStringLiteral("0")});
 }
 
 void TestReminderWriters::fullDiskKeepsTheOldFile_data()
