@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "app/trayicon.h"
 #include "dialogs/messagecatalogue.h"
-#include "platform/platform.h"
 #include "scheduler/scheduler.h"
 
 #include <QCloseEvent>
@@ -61,7 +60,6 @@ void MainWindow::Load(bool keepShown)
     SetTitleBar(false);
     SetTitleBar(true);
     ShowTrayIcon();
-    m_app.platform().keepOutOfTaskList(this);
     // Unmapped and mapped again straight away, a window may end up withdrawn for good by
     // the window manager (icewm does so now and then).
     if (!keepShown)

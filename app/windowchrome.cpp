@@ -98,13 +98,18 @@ void ChromeWindow::paintEvent(QPaintEvent *)
 
 bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The strip and the title drag the window, with the left button alone.
+    // The strip and the title drag the window, with the left button alone. The window manager
+    // moves it from the first move on, until the button is released; a second request, made
+    // by a move that was already queued, would start a move that no release ends.
     const bool onStrip =
         m_dragArea && (watched == m_dragArea || watched == Label2[0] || watched == Label2[1]);
+    if (onStrip && event->type() == QEvent::MouseButtonPress)
+        m_moveStarted = false;
     if (onStrip && event->type() == QEvent::MouseMove) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->buttons() == Qt::LeftButton && windowHandle()) {
-            windowHandle()->startSystemMove();
+            if (!m_moveStarted)
+                m_moveStarted = windowHandle()->startSystemMove();
             return true;
         }
     }

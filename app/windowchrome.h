@@ -77,6 +77,7 @@ private:
     QAbstractButton *m_defaultButton = nullptr;
     QAbstractButton *m_cancelButton = nullptr;
     QWidget *m_dragArea = nullptr;
+    bool m_moveStarted = false; // the system move of the present press has been asked for
     PictureButton *m_close = nullptr;
 };
 

@@ -29,6 +29,8 @@ private slots:
     void noTrayShowsMainWindow();
     void windowManagerCloseOnlyHides();
     void chromeOfMainWindow();
+    void taskbarEntries_data();
+    void taskbarEntries();
     void listClickRewritesThatFile();
     void failedWriteShowsOldCheckState();
     void spaceTogglesFocusedLine();
@@ -180,7 +182,6 @@ void MainWindowTest::chromeOfMainWindow()
     QCOMPARE(w->List1->geometry(), QRect(8, 68, 477, 290));
     QCOMPARE(w->Command2->geometry(), QRect(408, 364, 77, 25));
     QCOMPARE(w->Command1[2]->pos(), QPoint(200, 37));
-    QVERIFY(f.platform.taskListWindows.contains(w));
     const QList<QAction *> menu = w->tray()->mnuMenu->actions();
     QStringList entries;
     for (QAction *a : menu)
@@ -188,6 +189,38 @@ void MainWindowTest::chromeOfMainWindow()
     QCOMPARE(entries, (QStringList{QStringLiteral("Главное меню"), QStringLiteral("Новая запись"),
                                    QStringLiteral("-"), QStringLiteral("О программе"),
                                    QStringLiteral("-"), QStringLiteral("Выход")}));
+}
+
+void MainWindowTest::taskbarEntries_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("hasEntry");
+    QTest::newRow("main window") << QStringLiteral("frmMain") << true;
+    QTest::newRow("editor") << QStringLiteral("frmSet") << true;
+    QTest::newRow("sound browser") << QStringLiteral("frmOFile") << false;
+    QTest::newRow("About") << QStringLiteral("frmAbout") << false;
+    QTest::newRow("message box") << QStringLiteral("frmMsgBox") << false;
+}
+
+void MainWindowTest::taskbarEntries()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, hasEntry);
+    AppFixture f;
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QTest::mouseClick(w->Command1[2], Qt::LeftButton); // "Удалить" with no line: message 9
+    w->tray()->mnuAbout->trigger();
+    w->tray()->mnuNew->trigger();
+    emit app.editorWindow()->browseRequested();
+    QWidget *shown = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == window && top->isVisible())
+            shown = top;
+    }
+    QVERIFY(shown);
+    QCOMPARE(!f.platform.taskListWindows.contains(shown), hasEntry);
 }
 
 void MainWindowTest::listClickRewritesThatFile()
