@@ -12,10 +12,10 @@
 #include "scheduler/scheduler.h"
 #include "scheduler/windowalarmactions.h"
 
+#include "app/trayicon.h"
 #include "app/windowchrome.h"
 
 #include <QCoreApplication>
-#include <QSystemTrayIcon>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -51,7 +51,7 @@ void Application::Start()
     noTrayTimer.setSingleShot(true);
     noTrayTimer.setInterval(10000);
     connect(&noTrayTimer, &QTimer::timeout, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!m_mainWindow->tray()->icon())
             m_mainWindow->showMainWindow();
     });
     noTrayTimer.start();

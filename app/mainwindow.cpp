@@ -3,11 +3,11 @@
 #include "app/application.h"
 #include "app/trayicon.h"
 #include "dialogs/messagecatalogue.h"
+#include "platform/platform.h"
 #include "scheduler/scheduler.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QSystemTrayIcon>
 
 namespace {
 constexpr int kLastWrittenState = Qt::UserRole; // the check state the file holds
@@ -43,7 +43,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     connect(List1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
 
-    m_tray = new TrayIcon(this);
+    m_tray = new TrayIcon(m_app.platform().createTrayHost(), this);
     connect(m_tray, &TrayIcon::showMainWindowRequested, this, &MainWindow::showMainWindow);
     connect(m_tray->mnuNew, &QAction::triggered, &m_app, &Application::OpenEditorForNew);
     connect(m_tray->mnuAbout, &QAction::triggered, &m_app, &Application::showAbout);

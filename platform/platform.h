@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/trayhost.h"
+
 #include <memory>
 
 class QWidget;
@@ -21,6 +23,9 @@ public:
     // Keeps the window out of the taskbar and the task switcher, also each time it is shown
     // again. Safe to call any number of times for the same window.
     virtual void keepOutOfTaskList(QWidget *window) = 0;
+
+    // The desktop's notification area, watched for the tray icon.
+    virtual std::unique_ptr<TrayHost> createTrayHost() = 0;
 };
 
 // The implementation for the system the program was built for.

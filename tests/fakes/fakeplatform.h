@@ -7,6 +7,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+
+// A tray the test sets: there or not, a D-Bus one or not, the icon lost or not.
+class FakeTrayHost final : public TrayHost
+{
+public:
+    bool present = true;
+    bool dbus = false;
+    bool lost = false; // taken back by the next iconLost()
+    int putUps = 0;
+
+    bool available() const override { return present; }
+    void iconPutUp() override { ++putUps; }
+    bool activatesOnClick() const override { return dbus; }
+    bool iconLost() override { return std::exchange(lost, false); }
+};
 
 // Records what the program asks of the operating system; does none of it.
 class FakePlatform final : public Platform
@@ -23,6 +39,8 @@ public:
     QList<QPointer<QWidget>> taskListWindows; // the windows given to keepOutOfTaskList
     bool shutdownStarts = true;               // what startShutdown answers
     std::function<void(Call)> onCall;         // to merge the calls into a test's own log
+    FakeTrayHost *trayHost = nullptr;         // the last one made, owned by its tray icon
+    bool trayPresent = true;                  // whether a new tray host finds a tray
 
     int count(Call call) const { return int(calls.count(call)); }
 
@@ -38,6 +56,14 @@ public:
     {
         taskListWindows.append(window);
         record(Call::KeepOutOfTaskList);
+    }
+
+    std::unique_ptr<TrayHost> createTrayHost() override
+    {
+        auto host = std::make_unique<FakeTrayHost>();
+        host->present = trayPresent;
+        trayHost = host.get();
+        return host;
     }
 
 private:
