@@ -66,6 +66,10 @@ public:
     {
         return std::make_unique<WindowsTrayHost>();
     }
+
+    // The message window stays on top of every other window here.
+    void postAlarmNotification(const QString &, std::function<void()>) override {}
+    void withdrawAlarmNotification() override {}
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // X11: the window manager does the work, asked through the EWMH properties and messages.
 // Off X11 (offscreen, Wayland) the window calls do nothing.
+#include "platform/alarmnotification.h"
 #include "platform/platform.h"
 #include "platform/shutdowncommand.h"
 #include "platform/statusnotifierwatch.h"
@@ -330,6 +331,23 @@ public:
     }
 
     std::unique_ptr<TrayHost> createTrayHost() override { return std::make_unique<X11TrayHost>(); }
+
+    void postAlarmNotification(const QString &text, std::function<void()> ok) override
+    {
+        // Made on first use: most runs never fire a message.
+        if (!m_notification)
+            m_notification = std::make_unique<AlarmNotification>();
+        m_notification->post(text, std::move(ok));
+    }
+
+    void withdrawAlarmNotification() override
+    {
+        if (m_notification)
+            m_notification->withdraw();
+    }
+
+private:
+    std::unique_ptr<AlarmNotification> m_notification;
 };
 
 } // namespace

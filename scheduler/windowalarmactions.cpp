@@ -29,8 +29,12 @@ void WindowAlarmActions::minimiseAllWindows()
 
 SignalWindow &WindowAlarmActions::ensureSignalWindow()
 {
-    if (!m_signal)
+    if (!m_signal) {
         m_signal = new SignalWindow(m_platform);
+        QObject::connect(m_signal, &QObject::destroyed, [platform = &m_platform] {
+            platform->withdrawAlarmNotification();
+        });
+    }
     return *m_signal;
 }
 
@@ -39,6 +43,11 @@ void WindowAlarmActions::showMessage(const QString &text)
     SignalWindow &window = ensureSignalWindow();
     window.setMessage(text);
     ShowInFront(&window);
+    // Also where the window cannot be kept on top; its "Ok" is the window's.
+    m_platform.postAlarmNotification(text, [window = m_signal] {
+        if (window)
+            window->close();
+    });
 }
 
 void WindowAlarmActions::playSound(const QString &soundSpec)

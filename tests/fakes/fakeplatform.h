@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -40,6 +41,9 @@ public:
     bool shutdownStarts = true;               // what startShutdown answers
     std::function<void(Call)> onCall;         // to merge the calls into a test's own log
     FakeTrayHost *trayHost = nullptr;         // the last one made, owned by its tray icon
+    QStringList notifications;                // the texts posted, in order
+    std::function<void()> notificationOk;     // the "Ok" of the last one posted
+    int withdrawals = 0;
     bool trayPresent = true;                  // whether a new tray host finds a tray
 
     int count(Call call) const { return int(calls.count(call)); }
@@ -57,6 +61,14 @@ public:
         taskListWindows.append(window);
         record(Call::KeepOutOfTaskList);
     }
+
+    void postAlarmNotification(const QString &text, std::function<void()> ok) override
+    {
+        notifications.append(text);
+        notificationOk = std::move(ok);
+    }
+
+    void withdrawAlarmNotification() override { ++withdrawals; }
 
     std::unique_ptr<TrayHost> createTrayHost() override
     {
