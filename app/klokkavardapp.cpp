@@ -75,6 +75,8 @@ int RunKlokkavard(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // The desktop entry's name: shells find the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
     const std::optional<QString> dir = ProgramDir(cl);
     if (!dir)
         return 2;

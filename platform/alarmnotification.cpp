@@ -39,6 +39,19 @@ AlarmNotification::AlarmNotification(QObject *parent) : QObject(parent)
 
 void AlarmNotification::post(const QString &text, std::function<void()> ok)
 {
+    m_ok = std::move(ok);
+    m_withdrawn = false;
+    // Two reminders of one tick: the second replaces the first once its number is known.
+    if (m_posting) {
+        m_next = text;
+        m_hasNext = true;
+        return;
+    }
+    send(text);
+}
+
+void AlarmNotification::send(const QString &text)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -53,9 +66,7 @@ void AlarmNotification::post(const QString &text, std::function<void()> ok)
     notify << QStringLiteral("Klokkavard") << m_id << QStringLiteral("klokkavard")
            << QStringLiteral("Сообщение") << body << QStringList{OkAction, QStringLiteral("Ok")}
            << hints << 0;
-    m_ok = std::move(ok);
     m_posting = true;
-    m_withdrawn = false;
     auto *call = new QDBusPendingCallWatcher(bus.asyncCall(notify), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &AlarmNotification::posted);
 }
@@ -65,16 +76,20 @@ void AlarmNotification::posted(QDBusPendingCallWatcher *call)
     call->deleteLater();
     const QDBusPendingReply<uint> reply = *call;
     m_posting = false;
-    if (!reply.isValid())
-        return;
-    m_id = reply.value();
-    if (m_withdrawn)
+    if (reply.isValid())
+        m_id = reply.value();
+    if (m_withdrawn) {
         withdraw();
+    } else if (m_hasNext) {
+        m_hasNext = false;
+        send(m_next);
+    }
 }
 
 void AlarmNotification::withdraw()
 {
     m_ok = nullptr;
+    m_hasNext = false;
     if (m_posting) {
         m_withdrawn = true;
         return;

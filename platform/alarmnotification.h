@@ -24,10 +24,13 @@ private slots:
     void notificationClosed(uint id);
 
 private:
+    void send(const QString &text);
     void posted(QDBusPendingCallWatcher *call);
 
-    uint m_id = 0;           // the notification on the screen, 0 for none
-    bool m_posting = false;  // its number is still to come
+    uint m_id = 0;            // the notification on the screen, 0 for none
+    bool m_posting = false;   // its number is still to come
     bool m_withdrawn = false; // taken back while its number was still to come
+    QString m_next;           // posted while the number was still to come
+    bool m_hasNext = false;
     std::function<void()> m_ok;
 };

@@ -1,5 +1,5 @@
 // X11: the window manager does the work, asked through the EWMH properties and messages.
-// Off X11 (offscreen, Wayland) the window calls do nothing.
+// Off X11 (offscreen, Wayland) the window calls do nothing; on Wayland the program says so.
 #include "platform/alarmnotification.h"
 #include "platform/platform.h"
 #include "platform/shutdowncommand.h"
@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <xcb/xcb.h>
@@ -354,6 +355,11 @@ private:
 
 std::unique_ptr<Platform> CreateSystemPlatform()
 {
+    if (!X11Connection() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        std::fputs("klokkavard: running on Wayland without X11: the desktop places the windows, "
+                   "and keeping windows out of the taskbar or on top and minimising all windows "
+                   "do nothing here; alarm messages are also posted as desktop notifications.\n",
+                   stderr);
     return std::make_unique<X11Platform>();
 }
 
