@@ -2,6 +2,8 @@
 
 #include "app/windowchrome.h"
 
+#include <QTime>
+
 class Platform;
 class QAudioOutput;
 class QLabel;
@@ -16,12 +18,14 @@ public:
     explicit SignalWindow(Platform &platform, QWidget *parent = nullptr);
     ~SignalWindow() override;
 
-    void setMessage(const QString &text);
+    // `due`, when given, is the time a reminder firing late was due: the window says so.
+    void setMessage(const QString &text, const QTime &due = QTime());
     // The sound text is always a local file, never a URL; what cannot be played is silence.
     void playSound(const QString &soundSpec);
     void stopSound();
 
     QLabel *Label1 = nullptr;
+    QLabel *lblLate = nullptr;
     QPushButton *Command2 = nullptr;
     // Created when a sound is first played, so a system without decoders runs the rest.
     QMediaPlayer *MP1() const { return m_player; }

@@ -40,8 +40,13 @@ SignalWindow &WindowAlarmActions::ensureSignalWindow()
 
 void WindowAlarmActions::showMessage(const QString &text)
 {
+    showLateMessage(text, QTime());
+}
+
+void WindowAlarmActions::showLateMessage(const QString &text, const QTime &due)
+{
     SignalWindow &window = ensureSignalWindow();
-    window.setMessage(text);
+    window.setMessage(text, due);
     ShowInFront(&window);
     // Also where the window cannot be kept on top; its "Ok" is the window's.
     m_platform.postAlarmNotification(text, [window = m_signal] {
