@@ -38,7 +38,6 @@ public:
     bool TrayBusy() const;
     // The icon, once a tray has taken it; null before.
     QSystemTrayIcon *icon() const { return m_icon; }
-    TrayHost &host() const { return *m_host; }
 
 signals:
     void showMainWindowRequested();
