@@ -61,8 +61,7 @@ CatalogueMessage CatalogueEntry(int number, const QString &subject)
 
 MessageCatalogue::MessageCatalogue(Platform *platform, QObject *parent)
     : QObject(parent), m_platform(platform)
-{
-}
+{}
 
 MessageCatalogue::~MessageCatalogue()
 {

@@ -20,9 +20,8 @@ QDBusMessage Call(const QString &method)
 // The body is read as markup by servers that say so; a reminder's text is plain text.
 bool BodyIsMarkup()
 {
-    const QDBusPendingReply<QStringList> caps =
-        QDBusConnection::sessionBus().call(Call(QStringLiteral("GetCapabilities")), QDBus::Block,
-                                           2000);
+    const QDBusPendingReply<QStringList> caps = QDBusConnection::sessionBus().call(
+        Call(QStringLiteral("GetCapabilities")), QDBus::Block, 2000);
     return caps.isValid() && caps.value().contains(QStringLiteral("body-markup"));
 }
 

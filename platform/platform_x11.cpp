@@ -244,7 +244,8 @@ public:
         if (trayOwner() == XCB_WINDOW_NONE)
             return false;
         const QWidget *icon = TrayIconWindow();
-        return !icon || !icon->internalWinId() || parentOf(xcb_window_t(icon->internalWinId())) == m_root;
+        return !icon || !icon->internalWinId() ||
+               parentOf(xcb_window_t(icon->internalWinId())) == m_root;
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -303,8 +304,8 @@ private:
     xcb_window_t parentOf(xcb_window_t window) const
     {
         xcb_window_t parent = XCB_WINDOW_NONE;
-        if (xcb_query_tree_reply_t *reply = xcb_query_tree_reply(
-                m_connection, xcb_query_tree(m_connection, window), nullptr)) {
+        if (xcb_query_tree_reply_t *reply =
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)) {
             parent = reply->parent;
             std::free(reply);
         }

@@ -31,9 +31,8 @@ SignalWindow &WindowAlarmActions::ensureSignalWindow()
 {
     if (!m_signal) {
         m_signal = new SignalWindow(m_platform);
-        QObject::connect(m_signal, &QObject::destroyed, [platform = &m_platform] {
-            platform->withdrawAlarmNotification();
-        });
+        QObject::connect(m_signal, &QObject::destroyed,
+                         [platform = &m_platform] { platform->withdrawAlarmNotification(); });
     }
     return *m_signal;
 }

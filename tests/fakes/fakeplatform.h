@@ -43,7 +43,7 @@ public:
     FakeTrayHost *trayHost = nullptr;         // the last one made, owned by its tray icon
     QStringList notifications;                // the texts posted, in order
     std::function<void()> notificationOk;     // the "Ok" of the last one posted
-    int withdrawals = 0;
+    int withdrawals = 0;                      // calls of withdrawAlarmNotification
     bool trayPresent = true;                  // whether a new tray host finds a tray
 
     int count(Call call) const { return int(calls.count(call)); }

@@ -122,7 +122,8 @@ void AlarmWindowsTest::messageAlsoPostedAsNotification()
     WindowAlarmActions actions(platform);
     actions.showMessage(QStringLiteral("first"));
     actions.showMessage(QStringLiteral("second"));
-    QCOMPARE(platform.notifications, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(platform.notifications,
+             (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     QCOMPARE(platform.withdrawals, 0);
 
     // The notification's "Ok" closes the window, and with it the sound.
