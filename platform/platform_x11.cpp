@@ -190,7 +190,8 @@ public:
 };
 
 // Qt's window for a tray icon on an X11 tray, which the tray embeds; none for an icon on a
-// D-Bus tray.
+// D-Bus tray. Qt names it so (since Qt 5); were it named otherwise, a click on an X11 icon would
+// show the main window and a dropped icon would wait for the next tray.
 QWidget *TrayIconWindow()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -202,8 +203,8 @@ QWidget *TrayIconWindow()
 
 // The tray of an X11 desktop: the owner of the selection _NET_SYSTEM_TRAY_S<screen>, which a new
 // owner announces with the client message MANAGER to the root window; beside it a D-Bus tray,
-// which Qt prefers when both are there. The events come through Qt's own connection, so idle
-// costs nothing.
+// which Qt prefers when both are there, and the only one on Wayland. The events come through
+// Qt's own connection, so idle costs nothing.
 class X11TrayHost final : public TrayHost, public QAbstractNativeEventFilter
 {
 public:
@@ -268,9 +269,10 @@ public:
             // The X server hands an embedded window back to the root when its tray goes, and a
             // tray that drops an icon does the same.
             const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+            if (reparent->parent != m_root)
+                break;
             const QWidget *icon = TrayIconWindow();
-            if (reparent->parent == m_root && icon &&
-                reparent->window == xcb_window_t(icon->internalWinId()))
+            if (icon && reparent->window == xcb_window_t(icon->internalWinId()))
                 m_trayChanged = true;
             break;
         }

@@ -3,7 +3,7 @@
 the program shows nothing; the tray that comes 3 s later gets the icon. The icon then stays as
 it is over 16 s, three of the five-second renewals: the same window, never taken down (a
 renewal makes it flicker and jump). Dropped by the tray, it is back within 5 s; so it is when the
-tray restarts."""
+tray restarts. A click on the icon does nothing there; a double-click shows the main window."""
 
 import sys
 import time
@@ -56,6 +56,11 @@ def scenario(desk, args):
     log(f"icon back {time.monotonic() - restarted:.1f} s after the tray restarted")
     desk.check(not desk.windows_named(alarmkit.MAIN_TITLE, program.pid),
                "the main window showed though a tray came")
+
+    main = (lambda: desk.windows_named(alarmkit.MAIN_TITLE, program.pid, alarmkit.MAIN_SIZE))
+    desk.act_on_tray_icon(program, desk.click, lambda: True, "click")
+    desk.stays("no main window after a click on the icon", lambda: not main(), 1)
+    desk.act_on_tray_icon(program, desk.double_click, main, "main window after a double-click")
     desk.check(recorder.starts() == 0, "the shutdown was started")
 
 
