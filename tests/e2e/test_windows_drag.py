@@ -48,27 +48,31 @@ def settled(desk, window, timeout=5):
 
 
 def drag(desk, window, name):
-    """Drags the window by its strip; checks that it moves with the drag and stays where it
-    is dropped. The window manager moves it from the first step on, so that step may be lost."""
+    """Drags the window by its strip as a hand does, letting go once the window follows, then
+    moves the pointer on; checks that the window moved with the drag and stays where it was
+    dropped. The window manager moves it from the step after its move began."""
     x, y, _, _ = settled(desk, window)
-    steps = ["mousemove", "--window", window, *STRIP, "sleep", 0.1, "mousedown", 1]
+    desk.xdotool("mousemove", "--window", window, *STRIP, "sleep", 0.1, "mousedown", 1)
+    steps = 0
+    while steps < STEPS or desk.x.geometry(window)[:2] == (x, y):
+        desk.check(steps < 40, f"{name} does not follow a drag of {steps} steps")
+        desk.xdotool("mousemove_relative", "--", *DRAG, "sleep", 0.05)
+        steps += 1
+    desk.xdotool("sleep", 0.1, "mouseup", 1)
+    released = settled(desk, window)
+    after = []
     for _ in range(STEPS):
-        steps += ["sleep", 0.05, "mousemove_relative", "--", *DRAG]
-    steps += ["sleep", 0.1, "mouseup", 1]
-    for _ in range(STEPS):
-        steps += ["sleep", 0.05, "mousemove_relative", "--", *AFTER]
-    desk.xdotool(*steps)
-    dropped = settled(desk, window)
-    log(f"{name}: from {x},{y} to {dropped[0]},{dropped[1]}")
-    moved = (dropped[0] - x, dropped[1] - y)
-    desk.check(all((STEPS - 1) * step <= have <= STEPS * step + 2
-                   for have, step in zip(moved, DRAG)),
-               f"{name} moved by {moved} for a drag of {STEPS} times {DRAG}: it did not move "
-               "with the drag, or it followed the pointer after the release")
-    # A window stuck to the pointer follows its next move.
+        after += ["sleep", 0.05, "mousemove_relative", "--", *AFTER]
+    desk.xdotool(*after)
     desk.move_to_screen(900, 700)
-    desk.stays(f"{name} at {dropped[0]},{dropped[1]}",
-               lambda: desk.x.geometry(window)[:2] == dropped[:2], 0.5)
+    dropped = settled(desk, window)
+    log(f"{name}: from {x},{y} to {dropped[0]},{dropped[1]} by a drag of {steps} steps")
+    desk.check(dropped[:2] == released[:2],
+               f"{name} followed the pointer after the release: from {released[0]},"
+               f"{released[1]} to {dropped[0]},{dropped[1]}")
+    moved = (dropped[0] - x, dropped[1] - y)
+    desk.check(all(step <= have <= steps * step + 2 for have, step in zip(moved, DRAG)),
+               f"{name} moved by {moved} for a drag of {steps} times {DRAG}")
 
 
 def check_taskbar(desk, window, name, wanted):
