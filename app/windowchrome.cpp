@@ -109,11 +109,25 @@ bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->buttons() == Qt::LeftButton && windowHandle()) {
             if (!m_moveStarted)
-                m_moveStarted = windowHandle()->startSystemMove();
+                m_moveStarted = startMove(static_cast<QWidget *>(watched), *mouse);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ChromeWindow::startMove(QWidget *under, const QMouseEvent &mouse)
+{
+    // The window manager is told where the move starts as Qt believes the window to be. Just
+    // after a window was mapped Qt may still believe it where it was asked to be (seen under
+    // openbox on a busy machine), and the window would jump by the difference: Qt is told
+    // first where the pointer shows the window to be.
+    QWindow *window = windowHandle();
+    const QPoint topLeft =
+        mouse.globalPosition().toPoint() - under->mapTo(this, mouse.position().toPoint());
+    if (window->position() != topLeft)
+        window->setPosition(topLeft);
+    return window->startSystemMove();
 }
 
 void ChromeWindow::keyPressEvent(QKeyEvent *event)
