@@ -10,9 +10,9 @@ class QSystemTrayIcon;
 class TrayHost;
 
 // The icon in the notification area with its pop-up menu `mnuMenu`. A double-click shows
-// the main window; so does a click on a D-Bus tray, which reports no double-clicks. The right
-// button opens the menu; while it is open the icon's other clicks are ignored. Where no tray
-// is there yet, the icon is put up as soon as one comes.
+// the main window; so does a click on a D-Bus tray, which reports no double-clicks. Letting go
+// of the right button opens the menu; while it is open the icon's other clicks are ignored.
+// Where no tray is there yet, the icon is put up as soon as one comes.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,9 @@ public:
 
 signals:
     void showMainWindowRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void putUp();
