@@ -11,6 +11,7 @@ import sys
 import alarmkit
 import harness
 from harness import log
+from test_editor import settled
 
 
 def px(twips):
@@ -32,19 +33,6 @@ STRIP = (60, 10)  # a point of the title strip, left of the title text
 STEPS = 6
 DRAG = (10, 8)  # one step of the drag
 AFTER = (20, 15)  # one step of the pointer after the release
-
-
-def settled(desk, window, timeout=5):
-    """Waits until the window is shown and has stopped moving; returns its geometry."""
-    seen = []
-
-    def still():
-        geometry = desk.x.geometry(window) if desk.x.viewable(window) else None
-        seen.append(geometry)
-        return geometry is not None and seen[-4:] == [geometry] * 4
-
-    desk.wait_until(f"window 0x{window:x} shown and at rest", still, timeout, interval=0.05)
-    return seen[-1]
 
 
 def drag(desk, window, name):
