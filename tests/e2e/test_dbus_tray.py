@@ -19,7 +19,7 @@ import harness
 from harness import log
 from test_windows_drag import drag
 
-START = "2024-03-14 09:04:35"
+START = "2024-03-14 09:04:27"  # 9:05 comes once the tray scenarios are done
 AT_START = ["Позвонить маме", "Купить хлеб"]
 AT_905 = "Выпить чай"
 MENU = ["Главное меню", "Новая запись", "-", "О программе", "-", "Выход"]
@@ -94,6 +94,13 @@ def scenario(desk, args):
     desk.click(main, *OK_BUTTON)
     desk.wait_window_gone(main, 5)
 
+    # 30 s of one registration, well over the five-second renewals.
+    # (The stand-in stamps its log with the same monotonic clock.)
+    desk.wait_until("30 s of the item", lambda: time.monotonic() - first_seen >= 30, 40)
+    registrations = bus.events("watcher", "item-registered")
+    desk.check(len(registrations) == 1,
+               f"the item registered {len(registrations)} times in 30 s: {registrations}")
+
     # 9:05: the notification's "Ok" closes the message window.
     window = alarmkit.wait_signal_window(desk, program, 25)
     note = desk.wait_until(f"notification of {AT_905!r}", lambda: [
@@ -103,13 +110,6 @@ def scenario(desk, args):
     bus.call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
              "org.klokkavard.test.Control", "InvokeAction", note["id"], "ok", signature="us")
     desk.wait_window_gone(window, 5)
-
-    # 30 s of one registration, well over the five-second renewals.
-    desk.wait_until("30 s of the item", lambda: time.monotonic() - started - 4 >= 30, 40)
-    registrations = bus.events("watcher", "item-registered")
-    span = registrations[-1]["time"] - first_seen if len(registrations) > 1 else 30
-    desk.check(len(registrations) == 1,
-               f"the item registered {len(registrations)} times in {span:.0f} s: {registrations}")
 
     # The tray restarts: the item is back with it within 5 s, under its name.
     bus.stop("watcher")
