@@ -13,10 +13,10 @@
 #include "scheduler/scheduler.h"
 #include "scheduler/windowalarmactions.h"
 
+#include "app/trayicon.h"
 #include "app/windowchrome.h"
 
 #include <QCoreApplication>
-#include <QSystemTrayIcon>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -28,7 +28,7 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
         actions = m_ownActions.get();
     }
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
-    m_messages = std::make_unique<MessageCatalogue>();
+    m_messages = std::make_unique<MessageCatalogue>(&platform);
     m_messages->setAction(3, [this] { quitProgram(); });
     m_mainWindow = std::make_unique<MainWindow>(*this);
 }
@@ -53,7 +53,7 @@ void Application::Start()
     noTrayTimer.setSingleShot(true);
     noTrayTimer.setInterval(10000);
     connect(&noTrayTimer, &QTimer::timeout, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!m_mainWindow->tray()->icon())
             m_mainWindow->showMainWindow();
     });
     noTrayTimer.start();
@@ -168,8 +168,10 @@ void Application::reloadMainWindow()
 
 void Application::showAbout()
 {
-    if (!m_about)
+    if (!m_about) {
         m_about = new AboutWindow;
+        m_platform.keepOutOfTaskList(m_about);
+    }
     CenterOnScreen(m_about);
     m_about->show();
     m_about->raise();

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QSystemTrayIcon>
 
 namespace {
 constexpr int kLastWrittenState = Qt::UserRole; // the check state the file holds
@@ -75,7 +74,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
             List1->setCurrentItem(item);
     });
 
-    m_tray = new TrayIcon(this);
+    m_tray = new TrayIcon(m_app.platform().createTrayHost(), this);
     connect(m_tray, &TrayIcon::showMainWindowRequested, this, &MainWindow::showMainWindow);
     connect(m_tray->mnuNew, &QAction::triggered, &m_app, &Application::OpenEditorForNew);
     connect(m_tray->mnuAbout, &QAction::triggered, &m_app, &Application::showAbout);
@@ -92,7 +91,6 @@ void MainWindow::Load(bool keepShown)
     SetTitleBar(false);
     SetTitleBar(true);
     ShowTrayIcon();
-    m_app.platform().keepOutOfTaskList(this);
     // Unmapped and mapped again straight away, a window may end up withdrawn for good by
     // the window manager (icewm does so now and then).
     if (!keepShown)
