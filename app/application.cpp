@@ -6,6 +6,7 @@
 #include "editor/editorwindow.h"
 #include "editor/soundbrowserwindow.h"
 #include "platform/platform.h"
+#include "reminders/reminderfile.h"
 #include "reminders/reminderwriters.h"
 #include "scheduler/alarmactions.h"
 #include "scheduler/clock.h"
@@ -28,7 +29,6 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     }
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
     m_messages = std::make_unique<MessageCatalogue>(&platform);
-    m_messages->setAction(1, [this] { deleteSelectedReminder(); });
     m_messages->setAction(3, [this] { quitProgram(); });
     m_mainWindow = std::make_unique<MainWindow>(*this);
 }
@@ -47,6 +47,8 @@ AboutWindow *Application::aboutWindow() const
 
 void Application::Start()
 {
+    // What a save cut short by a kill or a crash left behind.
+    RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
     m_mainWindow->Load();
     noTrayTimer.setSingleShot(true);
     noTrayTimer.setInterval(10000);
@@ -79,10 +81,27 @@ bool Application::writeReminderFromList(int index, bool ticked)
     return written;
 }
 
-void Application::deleteSelectedReminder()
+void Application::askToDelete(int index)
 {
-    DeleteSelectedReminder(m_programDir, m_table, m_mainWindow->selectedIndex());
+    if (index < 0 || index >= m_table.size())
+        return;
+    const QString fileName = m_table.FileName[index];
+    m_messages->setAction(1, [this, fileName] { deleteReminder(fileName); });
+    m_messages->MessageOwner = m_mainWindow.get();
+    m_messages->ShowMessage(1, m_table.ScheduleText[index]);
+}
+
+void Application::deleteReminder(const QString &fileName)
+{
+    // The table may have been loaded again meanwhile (a save in the editor): the file keeps
+    // its name, not its line. A file gone by now is deleted by nobody.
+    DeleteSelectedReminder(m_programDir, m_table, int(m_table.FileName.indexOf(fileName)));
     tableReplaced();
+}
+
+void Application::enableMainWindow()
+{
+    m_mainWindow->setEnabled(!m_messages->isWaitingOn(m_mainWindow.get()));
 }
 
 EditorWindow *Application::editorWindow() const
@@ -99,8 +118,7 @@ EditorWindow *Application::createEditor()
 {
     auto *editor = new EditorWindow(m_editorState, *m_messages, m_programDir, m_clock);
     connect(editor, &EditorWindow::saved, this, &Application::reloadMainWindow);
-    connect(editor, &EditorWindow::closedWithoutSaving, m_mainWindow.get(),
-            [this] { m_mainWindow->setEnabled(true); });
+    connect(editor, &EditorWindow::closedWithoutSaving, this, &Application::enableMainWindow);
     connect(editor, &EditorWindow::browseRequested, this, &Application::openSoundBrowser);
     m_editor = editor;
     return editor;
@@ -145,7 +163,7 @@ void Application::reloadMainWindow()
 {
     m_mainWindow->Load(true);
     m_mainWindow->showMainWindow();
-    m_mainWindow->setEnabled(true);
+    enableMainWindow();
 }
 
 void Application::showAbout()

@@ -48,9 +48,12 @@ public:
 
     // Reads the msg folder into the table and the main list.
     void LoadReminders();
-    // Rewrites the file of list line `index` with its check-box state; once it is written,
-    // the table's `Enabled` follows.
+    // Rewrites the file of list line `index` with its check-box state; true exactly when the
+    // file was written (see WriteReminderFromTable), and then the table's `Enabled` follows.
     bool writeReminderFromList(int index, bool ticked);
+    // Asks whether to delete the reminder of list line `index`. "Да" deletes the file the
+    // question named, whatever the list shows by then.
+    void askToDelete(int index);
 
     // Ends the program; tests replace it.
     std::function<void()> quitProgram;
@@ -66,7 +69,10 @@ public slots:
     void requestExit();
 
 private:
-    void deleteSelectedReminder();
+    void deleteReminder(const QString &fileName);
+    // The main window waits for the editor and for a message box it owns: closing the
+    // editor enables it only when no such box is open.
+    void enableMainWindow();
     // The table was loaded anew: the scheduler and the list follow it.
     void tableReplaced();
     EditorWindow *createEditor();

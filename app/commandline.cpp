@@ -65,6 +65,27 @@ std::optional<QString> ResolveProgramDir(const QString &dir, const QString &exec
     return info.absoluteFilePath();
 }
 
+namespace {
+
+// A list line for a terminal: a control character from a file (a line feed that would forge
+// another line, an escape sequence that would drive the terminal) is shown as \xHH, and a
+// backslash is doubled so that such a text stays apart from one.
+QString Escaped(const QString &line)
+{
+    QString out;
+    for (QChar c : line) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 int PrintReminderList(const QString &programDir, const ParentConsole &console)
 {
     const ReminderTable table = LoadReminders(programDir);
@@ -78,7 +99,7 @@ int PrintReminderList(const QString &programDir, const ParentConsole &console)
     QString out;
     for (int i = 0; i < table.size(); ++i) {
         out += table.Enabled[i] ? QStringLiteral("[x] ") : QStringLiteral("[ ] ");
-        out += table.ScheduleText[i] + u'\n';
+        out += Escaped(table.ScheduleText[i]) + u'\n';
     }
     return console.print(stdout, out) ? 0 : 1;
 }

@@ -64,7 +64,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     auto *checkStyle = new ListCheckStyle;
     checkStyle->setParent(List1);
     List1->setStyle(checkStyle);
-    connect(List1, &QListWidget::currentRowChanged, this, &MainWindow::listClicked);
+    // Only a change of a check box writes: selecting a line by mouse or keyboard does not.
     connect(List1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
     // A click on a check box ticks it without touching the highlight; the line is highlighted
@@ -172,15 +172,19 @@ void MainWindow::listClicked(int row)
     if (m_filling || row < 0)
         return;
     QListWidgetItem *item = List1->item(row);
-    const bool ticked = item->checkState() == Qt::Checked;
-    if (m_app.writeReminderFromList(row, ticked)) {
+    const Qt::CheckState written = Qt::CheckState(item->data(kLastWrittenState).toInt());
+    if (item->checkState() == written)
+        return; // another change of the item, or the box set back
+    if (m_app.writeReminderFromList(row, item->checkState() == Qt::Checked)) {
         item->setData(kLastWrittenState, int(item->checkState()));
         return;
     }
-    // The file still holds the old state: show that.
+    // The file still holds the old state: show that, and say why nothing changed.
     m_filling = true;
-    item->setCheckState(Qt::CheckState(item->data(kLastWrittenState).toInt()));
+    item->setCheckState(written);
     m_filling = false;
+    m_app.messages().MessageOwner = this;
+    m_app.messages().ShowMessage(11);
 }
 
 void MainWindow::command1Clicked(int index)
@@ -200,11 +204,12 @@ void MainWindow::command1Clicked(int index)
         }
         break;
     case 2:
-        messages.MessageOwner = this;
-        if (selected >= 0)
-            messages.ShowMessage(1, List1->item(selected)->text());
-        else
+        if (selected >= 0) {
+            m_app.askToDelete(selected);
+        } else {
+            messages.MessageOwner = this;
             messages.ShowMessage(9);
+        }
         break;
     }
 }

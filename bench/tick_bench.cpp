@@ -187,10 +187,11 @@ double WriteMicros(const ReminderTable &table)
     QTemporaryDir program;
     if (!program.isValid() || !QDir().mkpath(MsgFolder(program.path())))
         return -1;
-    // The files are there to be rewritten, as after a load.
+    // The files are there to be rewritten, as after a load; a click reads its file again.
     for (int i = 0; i < kWrites; ++i) {
         QFile file(QDir(MsgFolder(program.path())).filePath(table.FileName[i]));
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(ComposeReminderFile(LinesFromTable(table, i, true), {})) < 0)
             return -1;
     }
     const QDateTime stamp = QDateTime::currentDateTime();

@@ -54,6 +54,11 @@ CatalogueMessage CatalogueEntry(int number, const QString &subject)
                 QStringLiteral("Не удалось сохранить запись. Проверьте, доступна ли папка msg "
                                "для записи."),
                 ok, QString()};
+    case 12:
+        return {MessageIcon::Error, error,
+                QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть "
+                               "знаки, которые нельзя сохранить в записи."),
+                ok, QString()};
     default:
         return {MessageIcon::Error, error, QString(), ok, QString()};
     }
@@ -71,6 +76,11 @@ MessageCatalogue::~MessageCatalogue()
 MessageBoxWindow *MessageCatalogue::box() const
 {
     return m_box;
+}
+
+bool MessageCatalogue::isWaitingOn(const QWidget *owner) const
+{
+    return m_box && owner && MessageOwner == owner;
 }
 
 void MessageCatalogue::setAction(int number, std::function<void()> action)

@@ -46,6 +46,8 @@ public:
 
     // The open box, or null.
     MessageBoxWindow *box() const;
+    // Whether a box is open that keeps `owner` disabled until it is answered.
+    bool isWaitingOn(const QWidget *owner) const;
 
     // A press of `Command1(index)` of the box.
     void buttonPressed(int index);

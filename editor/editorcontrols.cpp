@@ -1,5 +1,7 @@
 #include "editor/editorcontrols.h"
 
+#include "reminders/codepage1251.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -96,7 +98,7 @@ int MessageTextBox::Length(const QString &plainText)
 
 QString MessageTextBox::fitting(const QString &typed) const
 {
-    QString plain = typed;
+    QString plain = KeepCp1251(typed);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(u'\r', u'\n')
         .replace(QChar(0x2029), u'\n');
@@ -153,4 +155,14 @@ void MessageTextBox::inputMethodEvent(QInputMethodEvent *event)
     QInputMethodEvent cut(event->preeditString(), event->attributes());
     cut.setCommitString(fitting(commit), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
+}
+
+QValidator::State Cp1251Validator::validate(QString &input, int &pos) const
+{
+    const QString kept = KeepCp1251(input);
+    if (kept.size() != input.size()) {
+        pos = int(KeepCp1251(QStringView(input).left(pos)).size());
+        input = kept;
+    }
+    return Acceptable;
 }

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QValidator>
 #include <QWidget>
 
 // A borderless picture sized to its picture. It reports the press and the release of any
@@ -34,7 +35,8 @@ private:
 
 // The message box of the editor. Its text has its line breaks as CR LF pairs, and it holds
 // at most `MaxLength` characters counted so (a line break is two): what the user types or
-// pastes beyond that is cut off. A text set by the program is shown whole.
+// pastes beyond that is cut off, and so is every character that code page 1251 cannot hold.
+// A text set by the program is shown whole.
 class MessageTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -68,4 +70,14 @@ private:
     bool holdsDesignText() const;
 
     QString m_designText; // as the box holds it: null once another text was set
+};
+
+// Takes for a line edit only what code page 1251 holds: whatever is typed, pasted or set, the
+// other characters are dropped and the rest stays.
+class Cp1251Validator : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
 };

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kBodyColour(234, 230, 211);
@@ -189,6 +191,12 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
     Text2 = new QLineEdit(this);
     Text2->setGeometry(TwRect(345, 4245, 4020, 285));
     Text2->setMaxLength(MaxSoundPathLength);
+    Text2->setValidator(new Cp1251Validator(Text2));
+    // The limit is for typing: a longer path set by the program stays whole, and typing
+    // never makes it longer.
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &text) {
+        Text2->setMaxLength(std::max(MaxSoundPathLength, int(text.size())));
+    });
     Text2->setText(QStringLiteral("Нет"));
     Text2->setEnabled(false);
     for (QWidget *box : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Text2)}) {
@@ -678,7 +686,7 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
         Command2->setEnabled(false);
     }
     Text1->setText(message);
-    Text2->setText(soundPath);
+    setSoundPath(soundPath);
     CenterOnScreen(this);
     show();
     raise();
@@ -687,6 +695,7 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
 
 void EditorWindow::setSoundPath(const QString &path)
 {
+    Text2->setMaxLength(std::max(MaxSoundPathLength, int(path.size())));
     Text2->setText(path);
 }
 

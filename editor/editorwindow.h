@@ -31,7 +31,8 @@ public:
     // A file that cannot be read opens the editor with the values reset.
     void OpenEditorForEdit(const QString &fileName);
 
-    // The path chosen in the sound browser goes into `Text2`.
+    // A path set by the program (read from the file, chosen in the sound browser) goes into
+    // `Text2` whole, even beyond the length that typing may reach.
     void setSoundPath(const QString &path);
 
     // Sets `lblText(1)` to the month's name; a month outside 1..12 leaves it unchanged.

@@ -3,6 +3,7 @@
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "platform/platform.h"
+#include "reminders/codepage1251.h"
 #include "resources/pictures.h"
 
 #include <QCloseEvent>
@@ -356,8 +357,17 @@ bool SoundBrowserWindow::eventFilter(QObject *watched, QEvent *event)
 void SoundBrowserWindow::accept()
 {
     const QModelIndexList chosen = File1->selectionModel()->selectedIndexes();
-    if (!chosen.isEmpty())
-        emit fileChosen(folder() + QDir::separator() + m_files->fileName(chosen.first()));
+    if (!chosen.isEmpty()) {
+        const QString path = folder() + QDir::separator() + m_files->fileName(chosen.first());
+        // A reminder file keeps its path in code page 1251; what it cannot hold would come
+        // back as '?', a path that never plays. The browser stays open for another choice.
+        if (KeepCp1251(path).size() != path.size()) {
+            m_messages.MessageOwner = this;
+            m_messages.ShowMessage(12);
+            return;
+        }
+        emit fileChosen(path);
+    }
     close();
 }
 

@@ -67,3 +67,18 @@ QByteArray EncodeCp1251(QStringView text)
     }
     return out;
 }
+
+QString KeepCp1251(QStringView text)
+{
+    const QHash<char16_t, char> &upper = EncodeUpperHalf();
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i; // no character of a pair is in the code page
+        else if (c < 0x80 || upper.contains(c))
+            kept.append(QChar(c));
+    }
+    return kept;
+}

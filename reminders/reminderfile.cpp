@@ -4,8 +4,14 @@
 #include "reminders/codepage1251.h"
 #include "reminders/rulecodes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -119,6 +125,8 @@ ReminderRead ReadReminder(QByteArrayView bytes)
 
 std::optional<ReminderRead> ReadReminderFile(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -167,14 +175,113 @@ QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stam
     return bytes;
 }
 
-bool WriteReminderFile(const QString &path, const QByteArray &bytes)
+namespace {
+
+const QString kTemporaryPrefix = QStringLiteral(".klokkavard-");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+
+// Writes `bytes` into a new file of a hidden name of our own in `folder`, forced to disk, and
+// returns its path; on failure nothing is left.
+std::optional<QString> WriteTemporaryFile(const QString &folder, const QByteArray &bytes)
 {
+    const QString name = kTemporaryPrefix +
+                         QString::number(QRandomGenerator::global()->generate64(), 36) +
+                         kTemporarySuffix;
+    const QString path = QDir(folder).filePath(name);
+    // QSaveFile writes where no listing sees it and syncs the data, and a new file gets the
+    // permissions of the user's umask.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+        return std::nullopt;
+    // The flush writes what was buffered and reports a full disk: QSaveFile::commit() of
+    // Qt 6.4 does not check that last write and would commit a short file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
-        return false;
+        return std::nullopt;
     }
-    return file.commit();
+    if (!file.commit())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+bool WriteReminderFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(path);
+    if (target.isSymLink() || (target.exists() && !(target.isFile() && target.isWritable())))
+        return false;
+    const std::optional<QString> temporary = WriteTemporaryFile(target.absolutePath(), bytes);
+    if (!temporary)
+        return false;
+    // A replaced file keeps its mode (the owner's bits, not what this user may do with it).
+    const QFile::Permissions userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    bool done =
+        !target.exists() || QFile::setPermissions(*temporary, target.permissions() & ~userBits);
+    // The rename replaces the old file in one step: a reader, a full disk or a kill finds the
+    // old file or the new one. Qt renames only onto a free name; the standard library replaces.
+    if (done) {
+        std::error_code error;
+        std::filesystem::rename(QFile(*temporary).filesystemFileName(),
+                                QFile(path).filesystemFileName(), error);
+        done = !error;
+    }
+    if (!done)
+        QFile::remove(*temporary);
+    return done;
+}
+
+std::optional<QString> CreateFileExclusively(const QString &folder, const QByteArray &bytes,
+                                             int last, const std::function<QString(int)> &candidate)
+{
+    const std::optional<QString> temporary = WriteTemporaryFile(folder, bytes);
+    if (!temporary)
+        return std::nullopt;
+    const std::filesystem::path from = QFile(*temporary).filesystemFileName();
+    std::optional<QString> created;
+    for (int k = 0; k <= last && !created; ++k) {
+        const QString name = candidate(k);
+        const QString path = QDir(folder).filePath(name);
+        const std::filesystem::path to = QFile(path).filesystemFileName();
+        // A hard link takes a name only when it is free, in one step; the temporary name goes
+        // afterwards. A file system without hard links (FAT) gets the name checked and then
+        // taken by a rename.
+        std::error_code error;
+        std::filesystem::create_hard_link(from, to, error);
+        if (error == std::errc::file_exists)
+            continue;
+        if (error) {
+            const QFileInfo entry(path);
+            if (entry.exists() || entry.isSymLink())
+                continue;
+            error.clear();
+            std::filesystem::rename(from, to, error);
+            if (error)
+                break;
+        }
+        created = name;
+    }
+    QFile::remove(*temporary);
+    return created;
+}
+
+bool IsTemporaryFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kTemporaryPrefix) + QStringLiteral("[0-9a-z]+") +
+        QRegularExpression::escape(kTemporarySuffix) +
+        // QSaveFile's own temporary file, where the file system cannot keep it nameless
+        QStringLiteral("(\\.[0-9A-Za-z]{6})?")));
+    return pattern.match(name).hasMatch();
+}
+
+int RemoveStaleTemporaryFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsTemporaryFileName(name) && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }

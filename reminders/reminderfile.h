@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The reminder file: code page 1251 text, CR LF line ends, a banner, section words each
@@ -47,7 +48,8 @@ inline constexpr int kMaxReadSteps = 101;
 inline constexpr qint64 kMaxReminderFileBytes = 1 << 20;
 
 ReminderRead ReadReminder(QByteArrayView bytes);
-// Empty when the file cannot be opened.
+// Empty when the file cannot be opened. Only a regular file (or a link to one) is opened: a
+// FIFO would wait for a writer, a device might never end.
 std::optional<ReminderRead> ReadReminderFile(const QString &path);
 
 // What a writer puts into the sections. The value lines are written only after the rule
@@ -71,5 +73,24 @@ QString MessageFromLine(const QString &line);
 
 QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stamp);
 
-// Replaces the file atomically: on any failure the old file stays whole.
+// Replaces the file atomically: the bytes go into a hidden temporary file beside it, checked to
+// the last byte and forced to disk, which then takes the name. On any failure the old file
+// stays whole and the temporary file is removed. Only a writable regular file is replaced: a
+// symbolic link (never written through), a special file or a read-only file makes it fail. A
+// new file gets the permissions of the user's umask, a replaced one keeps its own.
 bool WriteReminderFile(const QString &path, const QByteArray &bytes);
+
+// Writes `bytes` under the first of the names `candidate(0)`, `candidate(1)` … `candidate(last)`
+// that no entry of `folder` holds, a folder or a broken link included, even when one appears
+// while it writes: the content goes into a hidden temporary file first, which then takes a
+// free name without replacing anything. Returns that name; nothing when no name was free or
+// the file could not be written, and then nothing is left behind.
+std::optional<QString> CreateFileExclusively(const QString &folder, const QByteArray &bytes,
+                                             int last,
+                                             const std::function<QString(int)> &candidate);
+
+// The writers' temporary files have hidden names of this pattern, so no listing takes one
+// for a reminder. One is left behind only when the program is killed in the middle of a write.
+bool IsTemporaryFileName(const QString &name);
+// Removes the writers' temporary files from `folder`; returns how many.
+int RemoveStaleTemporaryFiles(const QString &folder);

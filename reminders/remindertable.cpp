@@ -73,7 +73,11 @@ QString MsgFolder(const QString &programDir)
 
 QStringList ListReminderFolder(const QString &msgDir)
 {
-    return QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The writers' temporary files are hidden by their leading dot, except on Windows, where
+    // only an attribute hides a file.
+    names.removeIf(IsTemporaryFileName);
+    return names;
 }
 
 ReminderTable LoadReminders(const QString &programDir)
@@ -81,13 +85,20 @@ ReminderTable LoadReminders(const QString &programDir)
     QDir().mkpath(MsgFolder(programDir));
     const QDir msg(MsgFolder(programDir));
     ReminderTable table;
-    for (const QString &name : ListReminderFolder(msg.path())) {
-        const std::optional<ReminderRead> read = ReadReminderFile(msg.filePath(name));
-        if (read && read->complete)
-            AppendRow(table, name, *read);
-    }
+    for (const QString &name : ListReminderFolder(msg.path()))
+        AppendReminderFile(table, msg.path(), name);
     table.LastIndex = table.size() - 1;
     return table;
+}
+
+bool AppendReminderFile(ReminderTable &table, const QString &msgDir, const QString &name)
+{
+    const std::optional<ReminderRead> read = ReadReminderFile(QDir(msgDir).filePath(name));
+    if (!read || !read->complete)
+        return false;
+    AppendRow(table, name, *read);
+    table.LastIndex = table.size() - 1;
+    return true;
 }
 
 bool DeleteSelectedReminder(const QString &programDir, ReminderTable &table, int index)

@@ -29,11 +29,15 @@ struct ReminderTable
 
 QString MsgFolder(const QString &programDir);
 
-// The plain, visible files of a folder, ascending by name without regard to case.
+// The plain, visible files of a folder, ascending by name without regard to case; never a
+// temporary file of the writers.
 QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.
 ReminderTable LoadReminders(const QString &programDir);
+// Reads the file `name` of msg and adds it as the last row when it is a whole reminder;
+// false when it is not (or not a readable regular file).
+bool AppendReminderFile(ReminderTable &table, const QString &msgDir, const QString &name);
 
 // Deletes the file of row `index` and loads the folder again. False when the index is out
 // of range or the file could not be deleted; the table is reloaded either way.

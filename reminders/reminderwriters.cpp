@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -30,24 +29,6 @@ template <std::size_t N> int FirstChosen(const std::array<bool, N> &group)
             return int(i);
     }
     return -1;
-}
-
-bool NameTaken(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool RowExists(const ReminderTable &t, int index)
-{
-    for (qsizetype size :
-         {t.FileName.size(), t.DateRule.size(), t.DateValue.size(), t.TimeRule.size(),
-          t.TimeValue.size(), t.SoundSpec.size(), t.WinMsg.size(), t.MessageText.size(),
-          t.OffComp.size(), t.HideWin.size()}) {
-        if (index < 0 || index >= size)
-            return false;
-    }
-    return true;
 }
 
 bool WriteLines(const QString &programDir, const QString &fileName, const ReminderLines &lines,
@@ -142,41 +123,16 @@ ReminderLines LinesFromTable(const ReminderTable &table, int index, bool checked
     return lines;
 }
 
-CreateResult CreateFileExclusively(const QString &path, const QByteArray &bytes)
-{
-    QTemporaryFile temp(QFileInfo(path).dir().filePath(QStringLiteral(".new-XXXXXX")));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
-        return CreateResult::Failed;
-    // Unlike QFile::rename, this never replaces an entry that is already there.
-    if (temp.rename(path)) {
-        temp.setAutoRemove(false);
-        return CreateResult::Created;
-    }
-    return NameTaken(path) ? CreateResult::NameTaken : CreateResult::Failed;
-}
-
 std::optional<QString> SaveNewReminder(const QString &programDir, const EditorState &state,
                                        const QString &messageText, const QString &soundPath,
                                        const QDateTime &stamp)
 {
     const QString msgDir = MsgFolder(programDir);
     QDir().mkpath(msgDir);
-    const QDir msg(msgDir);
-    const QByteArray bytes =
-        ComposeReminderFile(LinesFromEditor(state, messageText, soundPath), stamp);
     const QString base = QString::number(ListReminderFolder(msgDir).size());
-    for (int k = 0; k <= kLastCandidate; ++k) {
-        const QString name = k == 0 ? base : base + QString::number(k);
-        switch (CreateFileExclusively(msg.filePath(name), bytes)) {
-        case CreateResult::Created:
-            return name;
-        case CreateResult::NameTaken:
-            continue;
-        case CreateResult::Failed:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return CreateFileExclusively(
+        msgDir, ComposeReminderFile(LinesFromEditor(state, messageText, soundPath), stamp),
+        kLastCandidate, [&base](int k) { return k == 0 ? base : base + QString::number(k); });
 }
 
 bool SaveEditedReminder(const QString &programDir, const QString &fileName,
@@ -189,12 +145,13 @@ bool SaveEditedReminder(const QString &programDir, const QString &fileName,
 bool WriteReminderFromTable(const QString &programDir, const ReminderTable &table, int index,
                             bool checked, const QDateTime &stamp)
 {
-    if (!RowExists(table, index))
+    if (index < 0 || index >= table.FileName.size())
         return false;
-    // A file another program has deleted since the load stays deleted: the list's copy of
-    // it must not bring it back.
-    if (!QFileInfo(QDir(MsgFolder(programDir)).filePath(table.FileName[index])).isFile())
+    // The file as it is now, not as the load found it: what another program changed since
+    // stays, and a file that is gone or no longer a whole reminder is left alone.
+    const QString &name = table.FileName[index];
+    ReminderTable now;
+    if (!AppendReminderFile(now, MsgFolder(programDir), name))
         return false;
-    return WriteLines(programDir, table.FileName[index], LinesFromTable(table, index, checked),
-                      stamp);
+    return WriteLines(programDir, name, LinesFromTable(now, 0, checked), stamp);
 }

@@ -30,24 +30,16 @@ std::optional<QString> SaveNewReminder(const QString &programDir, const EditorSt
                                        const QString &messageText, const QString &soundPath,
                                        const QDateTime &stamp);
 
-// Replaces the file `fileName` in msg atomically with the editor's reminder.
+// Replaces the file `fileName` in msg atomically with the editor's reminder (creating it when
+// it is gone); false, with the file left as it is, where `WriteReminderFile` refuses.
 bool SaveEditedReminder(const QString &programDir, const QString &fileName,
                         const EditorState &state, const QString &messageText,
                         const QString &soundPath, const QDateTime &stamp);
 
-// Replaces the file of row `index` atomically with the row and the check box state. False
-// also when the index is not a row of the table or its file is no longer there.
+// A click on the check box of list line `index`: the reminder's file is read again as it is
+// now and replaced atomically with its values and the check box state (`LinesFromTable`).
+// True exactly when the file was written. False, with the file left as it is, when the
+// index is not a row of the table, or the file is gone, no longer a whole reminder, a
+// symbolic link or a special file, or cannot be written (a full disk, a read-only folder).
 bool WriteReminderFromTable(const QString &programDir, const ReminderTable &table, int index,
                             bool checked, const QDateTime &stamp);
-
-enum class CreateResult
-{
-    Created,
-    NameTaken,
-    Failed
-};
-
-// Creates `path` with `bytes` only if no entry of that name exists, even when one appears
-// while it writes: the content goes into a temporary file first, which then takes the name
-// without replacing anything.
-CreateResult CreateFileExclusively(const QString &path, const QByteArray &bytes);

@@ -2,8 +2,8 @@
 # Installs the Debian 12 packages that are missing. "run" installs what building and running
 # the program need (on X11 or Wayland); "test" adds what the tests need (an X server, window
 # managers with a tray, a private D-Bus session with python3-dbus for its stand-ins, a headless
-# Wayland compositor, xdotool, faketime, a sound server without a sound card, and the Windows
-# cross-build with Wine to run it).
+# Wayland compositor, xdotool, faketime, a sound server without a sound card, the Windows
+# cross-build with Wine to run it, and strace to kill a save at each of its steps).
 set -euo pipefail
 
 build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
@@ -11,7 +11,7 @@ build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libx
     qt6-wayland)
 test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
-    python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata
+    python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace
     dbus-daemon python3-dbus python3-gi weston
     # The Windows build (tools/windows/) and its tests under Wine.
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine wine64 zip)

@@ -80,6 +80,11 @@ void DialogsTest::catalogue_data()
         << QStringLiteral("Невозможно редактировать запись, т.к. запись для редактирования не "
                           "выбрана.")
         << QStringList{QStringLiteral("Ok")};
+    QTest::newRow("12 path that cannot be stored")
+        << 12 << QString() << QStringLiteral("Ошибка")
+        << QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть знаки, "
+                          "которые нельзя сохранить в записи.")
+        << QStringList{QStringLiteral("Ok")};
 }
 
 void DialogsTest::catalogue()

@@ -252,6 +252,10 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void textBoxesCutAtTheirLimit();
+    void longValuesFromAFileStayWhole_data();
+    void longValuesFromAFileStayWhole();
+    void textBoxesTakeOnlyCodePage1251_data();
+    void textBoxesTakeOnlyCodePage1251();
     void designMessageGivesWayToTyping_data();
     void designMessageGivesWayToTyping();
     void tabGoesThroughInReadingOrder();
@@ -818,8 +822,115 @@ void EditorTest::textBoxesCutAtTheirLimit()
     clipboard->setText(QString(2000, u'p'));
     e->Text2->paste();
     QCOMPARE(e->Text2->text(), QString(1024, u'p'));
+    // The limit is for typing: a path handed over by the browser is taken whole.
     e->setSoundPath(QString(1100, u'q'));
-    QCOMPARE(e->Text2->text(), QString(1024, u'q'));
+    QCOMPARE(e->Text2->text(), QString(1100, u'q'));
+}
+
+void EditorTest::longValuesFromAFileStayWhole_data()
+{
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QString>("message");
+    const QString longPath = QStringLiteral("/музыка/") + QString(1497, u'p') + ".wav";
+    QTest::newRow("sound path of 1,509 characters") << longPath << "x";
+    QTest::newRow("message of 1,500 characters") << "/s.wav" << QString(1500, u'm');
+}
+
+// A value read from a file is shown and saved whole, and typing does not make it longer.
+void EditorTest::longValuesFromAFileStayWhole()
+{
+    QFETCH(QString, sound);
+    QFETCH(QString, message);
+
+    EditorFixture f;
+    f.writeFile(QStringLiteral("0"),
+                QStringList{"[date]", "always", "[time]", "run"} + Tail(message, "true", sound));
+    EditorWindow *e = f.openEdit(QStringLiteral("0"));
+    QCOMPARE(e->Text2->text(), sound);
+    QCOMPARE(e->Text1->text(), message);
+
+    for (QWidget *box : {static_cast<QWidget *>(e->Text1), static_cast<QWidget *>(e->Text2)}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        Type(box, QStringLiteral("zz"));
+    }
+    const auto typedInto = [](const QString &value) {
+        return value.size() > 1024 ? value.size() : value.size() + 2;
+    };
+    QCOMPARE(e->Text2->text().size(), typedInto(sound));
+    QCOMPARE(e->Text1->text().size(), typedInto(message));
+
+    Click(e->Command1[0]);
+    QCOMPARE(f.saves, 1);
+    const QString saved = DecodeCp1251(f.fileBytes(QStringLiteral("0")));
+    QVERIFY(saved.contains(QStringLiteral("\r\n[sound]\r\n") + e->Text2->text() + "\r\n"));
+    QVERIFY(saved.contains(QStringLiteral("\r\n[msg]\r\n") + e->Text1->text() + "\r\n"));
+    QVERIFY(saved.contains(sound.left(1000)) && saved.contains(message.left(1000)));
+}
+
+void EditorTest::textBoxesTakeOnlyCodePage1251_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("message, typed") << "Text1"
+                                    << "type"
+                                    << "Café 漢字 ok"
+                                    << "Caf  ok";
+    QTest::newRow("message, pasted") << "Text1"
+                                     << "paste"
+                                     << "Привет 😀 мир\r\n€ №5"
+                                     << "Привет  мир\r\n€ №5";
+    QTest::newRow("message, input method") << "Text1"
+                                           << "ime"
+                                           << "日本 да"
+                                           << " да";
+    QTest::newRow("sound path, typed") << "Text2"
+                                       << "type"
+                                       << "/музыка/café-é.wav"
+                                       << "/музыка/caf-.wav";
+    QTest::newRow("sound path, pasted") << "Text2"
+                                        << "paste"
+                                        << "/a/😀ёлка ™.wav"
+                                        << "/a/ёлка ™.wav";
+    QTest::newRow("sound path, input method") << "Text2"
+                                              << "ime"
+                                              << "/ä/б.wav"
+                                              << "//б.wav";
+}
+
+// What code page 1251 cannot hold would be saved as "?": the text boxes do not take it,
+// however it comes, and the rest of the input stays.
+void EditorTest::textBoxesTakeOnlyCodePage1251()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, kept);
+
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    Click(e->picChSound[0]);
+    QWidget *target = box == u"Text1" ? static_cast<QWidget *>(e->Text1) : e->Text2;
+    e->Text1->setText(QString());
+    e->Text2->setText(QString());
+    target->setFocus();
+    if (how == u"paste") {
+        QGuiApplication::clipboard()->setText(input);
+        if (box == u"Text1")
+            e->Text1->paste();
+        else
+            e->Text2->paste();
+    } else if (how == u"ime") {
+        QInputMethodEvent event;
+        event.setCommitString(input);
+        QApplication::sendEvent(target, &event);
+    } else {
+        Type(target, input);
+    }
+    QCOMPARE(box == u"Text1" ? e->Text1->text() : e->Text2->text(), kept);
 }
 
 void EditorTest::designMessageGivesWayToTyping_data()

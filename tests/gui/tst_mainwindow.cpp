@@ -7,6 +7,8 @@
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
 #include "tests/gui/appfixture.h"
+#include "tests/unit/fullfilesystem.h"
+#include "tests/unit/reminderbytes.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -37,10 +39,15 @@ private slots:
     void taskbarEntries();
     void listClickRewritesThatFile();
     void failedWriteShowsOldCheckState();
+    void onlyACheckBoxChangeWrites();
+    void refusedCheckBoxWrite_data();
+    void refusedCheckBoxWrite();
     void switchingInTheListTakesEffectAtOnce();
     void spaceTogglesFocusedLine();
     void commandsActOnHighlightedLine();
     void deleteAsksThenDeletesRightFile();
+    void deleteQuestionKeepsItsFile_data();
+    void deleteQuestionKeepsItsFile();
     void commandsWithoutSelection_data();
     void commandsWithoutSelection();
     void exitRequest();
@@ -68,7 +75,14 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
                   QStringLiteral("only_hour"), QStringLiteral("9"), false);
     g.addReminder(QStringLiteral("10"), QStringLiteral("day&month"), QStringLiteral("08.03"),
                   QStringLiteral("8:00"));
+    // What a save killed half-way leaves goes; the user's own hidden files stay.
+    QVERIFY(QFile::copy(QDir(g.msgDir()).filePath(QStringLiteral("0")),
+                        QDir(g.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
+    QVERIFY(QFile::copy(QDir(g.msgDir()).filePath(QStringLiteral("0")),
+                        QDir(g.msgDir()).filePath(QStringLiteral(".notes"))));
     MainWindow *v = g.start().mainWindow();
+    QCOMPARE(QDir(g.msgDir()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{".notes", "0", "10", "2"}));
     QCOMPARE(v->List1->count(), 3);
     QCOMPARE(v->List1->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
     QCOMPARE(v->List1->item(1)->text(), QStringLiteral("08 марта в 8:00")); // "10" before "2"
@@ -345,13 +359,16 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
     const QByteArray before = f.fileBytes(QStringLiteral("0"));
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     // The folder goes away under the program (a file system unmounted, a folder renamed):
     // the write fails, and the check box shows what the file holds.
     const QString away = f.dir.filePath(QStringLiteral("away"));
     QVERIFY(QDir().rename(f.msgDir(), away));
     w->List1->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(app.messages().MessageNumber, 11);
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
     QVERIFY(f.app->table().Enabled[0]);
     QVERIFY(QDir().rename(away, f.msgDir()));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
@@ -363,6 +380,102 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     w->List1->item(0)->setCheckState(Qt::Checked);
     QCOMPARE(w->List1->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
+}
+
+// Selecting lines, by mouse or by keyboard, writes nothing, not even a stray file that merely
+// holds an "[end]" line; only a real change of a check box writes, and only its own file.
+void MainWindowTest::onlyACheckBoxChangeWrites()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("weekend"), QString(),
+                  QStringLiteral("only_min"), QStringLiteral("30"));
+    QVERIFY(WriteRaw(f.msgDir(), QStringLiteral("2"), "a note\r\n[end]\r\nby hand\r\n"));
+    const auto files = [&f] {
+        return QList<QByteArray>{f.fileBytes(QStringLiteral("0")), f.fileBytes(QStringLiteral("1")),
+                                 f.fileBytes(QStringLiteral("2"))};
+    };
+    const QList<QByteArray> before = files();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->List1->count(), 3);
+
+    for (int row : {2, 0, 1})
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                          w->List1->visualItemRect(w->List1->item(row)).center());
+    w->List1->setFocus();
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_End})
+        QTest::keyClick(w->List1, key);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QTest::keyClick(w, Qt::Key_Backtab);
+    w->List1->setCurrentRow(0);
+    QCOMPARE(files(), before);
+
+    f.clock.advanceSecs(60); // a rewrite shows in the stamp
+    w->List1->item(1)->setCheckState(Qt::Unchecked);
+    const QList<QByteArray> toggled = files();
+    QCOMPARE(toggled[0], before[0]);
+    QVERIFY(toggled[1].contains("[select]\r\n-\r\n"));
+    QVERIFY(toggled[1].contains("05.03.2026 14:05:50"));
+    QCOMPARE(toggled[2], before[2]);
+    f.clock.advanceSecs(60);
+    w->List1->item(1)->setCheckState(Qt::Unchecked); // no change
+    w->List1->item(1)->setText(QStringLiteral("другой текст"));
+    QCOMPARE(files(), toggled);
+    QVERIFY(!app.messages().box());
+}
+
+void MainWindowTest::refusedCheckBoxWrite_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no longer a reminder") << "note";
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("full disk") << "full";
+}
+
+// A check-box click that cannot be written puts the box back to what the file holds and says
+// so; the file stays as it was.
+void MainWindowTest::refusedCheckBoxWrite()
+{
+    QFETCH(QString, fault);
+
+    if (fault == u"link" && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file (.lnk), which is no reminder");
+    AppFixture f;
+    QVERIFY(QDir().mkpath(f.msgDir()));
+    std::unique_ptr<FullFileSystem> disk;
+    if (fault == u"full") {
+        disk = std::make_unique<FullFileSystem>(f.msgDir());
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->skipReason));
+    }
+    const QString file = QDir(f.msgDir()).filePath(QStringLiteral("0"));
+    const QString outside = f.dir.filePath(QStringLiteral("outside"));
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    if (fault == u"link")
+        QVERIFY(QFile::rename(file, outside) && QFile::link(outside, file));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QCOMPARE(w->List1->count(), 1);
+    if (fault == u"note")
+        QVERIFY(WriteRaw(f.msgDir(), QStringLiteral("0"), "a note without an end\r\n"));
+    if (fault == u"full")
+        QVERIFY(disk->fill());
+    const QByteArray before = f.fileBytes(QStringLiteral("0"));
+
+    f.clock.advanceSecs(60);
+    w->List1->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
+    QCOMPARE(QFileInfo(file).isSymLink(), fault == u"link");
+    QCOMPARE(app.messages().MessageNumber, 11);
+    QVERIFY(app.messages().box() && app.messages().box()->isVisible());
+    QVERIFY(!w->isEnabled());
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QVERIFY(w->isEnabled());
 }
 
 // The tick goes by the check box as soon as the file holds it, not at the next load.
@@ -488,6 +601,49 @@ void MainWindowTest::deleteAsksThenDeletesRightFile()
     QCOMPARE(w->List1->count(), 2);
     QCOMPARE(w->List1->item(1)->text(), QStringLiteral("Ежедневно в 7:00"));
     QCOMPARE(app.table().FileName, (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+    QVERIFY(w->isEnabled());
+}
+
+void MainWindowTest::deleteQuestionKeepsItsFile_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("editor cancelled") << false;
+    QTest::newRow("editor saved") << true;
+}
+
+// The tray menu opens the editor while the delete question is up. Closing the editor leaves
+// the main window disabled, and "Да" deletes the file the question named, whatever line is
+// selected by then.
+void MainWindowTest::deleteQuestionKeepsItsFile()
+{
+    QFETCH(bool, save);
+
+    AppFixture f;
+    for (const char *name : {"0", "1", "2"})
+        f.addReminder(QString::fromLatin1(name), QStringLiteral("always"), QString(),
+                      QStringLiteral("9:0") + QString::fromLatin1(name));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    w->List1->setCurrentRow(1);
+    QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+    QVERIFY(app.messages().box()->Label1->text().contains(QStringLiteral("Ежедневно в 9:01")));
+
+    w->tray()->mnuNew->trigger();
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor);
+    QTest::mouseClick(editor->Command1[save ? 0 : 1], Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(!w->isEnabled());
+    QCOMPARE(app.messages().MessageNumber, 1);
+
+    w->List1->setCurrentRow(2);
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton); // "Да"
+    QStringList left{QStringLiteral("0"), QStringLiteral("2")};
+    if (save)
+        left << QStringLiteral("3");
+    QCOMPARE(QDir(f.msgDir()).entryList(QDir::Files), left);
+    QCOMPARE(app.table().FileName, left);
     QVERIFY(w->isEnabled());
 }
 

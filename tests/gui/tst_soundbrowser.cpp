@@ -70,6 +70,7 @@ private slots:
     void patterns_data();
     void patterns();
     void clickedFileShownAndOkEmitsNativePath();
+    void pathThatCannotBeStoredIsRefused();
     void folderClickedInTreeListsItsFiles();
     void fileTakenByEnterOrDoubleClick_data();
     void fileTakenByEnterOrDoubleClick();
@@ -195,6 +196,37 @@ void SoundBrowserTest::clickedFileShownAndOkEmitsNativePath()
              QDir::toNativeSeparators(m_dir->path()) + QDir::separator() + QStringLiteral("c.mp3"));
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(finished.size(), 1);
+    QTRY_VERIFY(browser.isNull());
+}
+
+// Reminder files hold code page 1251: a path with a character outside it could never be
+// played once saved, so the browser does not hand it over and says why.
+void SoundBrowserTest::pathThatCannotBeStoredIsRefused()
+{
+    Touch(QDir(m_dir->path()).filePath(QStringLiteral("café-é.wav")));
+    Touch(QDir(m_dir->path()).filePath(QStringLiteral("ёлка №1.wav")));
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
+    QSignalSpy chosen(browser.data(), &SoundBrowserWindow::fileChosen);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    QTRY_VERIFY(FileRow(*browser, QStringLiteral("café-é.wav")).isValid());
+
+    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("café-é.wav")));
+    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(browser && browser->isVisible());
+    QCOMPARE(messages.MessageNumber, 12);
+    QCOMPARE(messages.MessageOwner.data(), browser.data());
+    QVERIFY(!browser->isEnabled());
+    QTest::mouseClick(messages.box()->Command1[0], Qt::LeftButton);
+    QVERIFY(browser->isEnabled());
+
+    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("ёлка №1.wav")));
+    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    QCOMPARE(chosen.size(), 1);
+    QVERIFY(chosen.at(0).at(0).toString().endsWith(QStringLiteral("ёлка №1.wav")));
     QTRY_VERIFY(browser.isNull());
 }
 

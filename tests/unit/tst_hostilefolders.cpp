@@ -2,10 +2,12 @@
 // out what is not a whole reminder, and never follows a link into an endless read.
 
 #include "reminderbytes.h"
+#include "reminders/reminderfile.h"
 #include "reminders/remindertable.h"
 #include "scheduler/scheduler.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
+#include "tests/unit/fiforescue.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,6 +45,8 @@ private slots:
     void strayFilesAreLeftOut();
     void oddNamesAreListed();
     void linksAreNotFollowedIntoEndlessReads();
+    void specialFilesAreNeverOpened_data();
+    void specialFilesAreNeverOpened();
     void manyFiles();
     void msgThatIsAFile();
 };
@@ -99,11 +103,59 @@ void TestHostileFolders::linksAreNotFollowedIntoEndlessReads()
     QVERIFY(QFile::link(dir.path(), QDir(msg).filePath(QStringLiteral("2")))); // a loop
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"),
                         QDir(msg).filePath(QStringLiteral("3"))));
+    // A reminder kept elsewhere and linked in is read and fired like any other (a Windows
+    // link is a shortcut file, which is no reminder).
+    const bool windows = QSysInfo::productType() == QLatin1String("windows");
+    QVERIFY(WriteRaw(dir.path(), QStringLiteral("kept"), AlwaysRun(QStringLiteral("linked"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("kept")), QDir(msg).filePath("4")));
 
     QElapsedTimer timer;
     timer.start();
     ReminderTable table = LoadReminders(dir.path());
     QVERIFY2(timer.elapsed() < 10000, "the load must not read without end");
+    QStringList names{QStringLiteral("0")};
+    QStringList fired{QStringLiteral("message real")};
+    if (!windows) {
+        names << QStringLiteral("4");
+        fired << QStringLiteral("message linked");
+    }
+    QCOMPARE(table.FileName, names);
+    QCOMPARE(Fired(table), fired);
+}
+
+void TestHostileFolders::specialFilesAreNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to a device") << "link to device";
+}
+
+// Only regular files are opened: a FIFO would keep the load (and with it the start-up, the
+// editor's reader and --list) waiting for a writer, a device might never end.
+void TestHostileFolders::specialFilesAreNeverOpened()
+{
+    QFETCH(QString, kind);
+
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("FIFOs and devices are POSIX special files, and a Windows link is a shortcut");
+    QTemporaryDir dir;
+    const QString msg = MsgFolder(dir.path());
+    QVERIFY(QDir().mkpath(msg));
+    QVERIFY(WriteRaw(msg, QStringLiteral("0"), AlwaysRun(QStringLiteral("real"))));
+    const QString special = QDir(msg).filePath(QStringLiteral("1"));
+    const QString fifo = kind == u"fifo" ? special : dir.filePath(QStringLiteral("fifo"));
+    QVERIFY(FifoRescue::make(fifo));
+    if (kind == u"link to fifo")
+        QVERIFY(QFile::link(fifo, special));
+    else if (kind == u"link to device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), special));
+
+    FifoRescue rescue({fifo});
+    ReminderTable table = LoadReminders(dir.path());
+    const std::optional<ReminderRead> read = ReadReminderFile(special);
+    QVERIFY2(!rescue.finish(), "a FIFO was opened and kept the program waiting");
+    QVERIFY(!read);
     QCOMPARE(table.FileName, QStringList{QStringLiteral("0")});
     QCOMPARE(Fired(table), QStringList{QStringLiteral("message real")});
 }

@@ -1,5 +1,6 @@
 #include "buildinfo.h"
 #include "reminderbytes.h"
+#include "tests/unit/fiforescue.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,6 +54,9 @@ class TestListCommand : public QObject
 private slots:
     void printsListLines();
     void createsMsg();
+    void fifoIsNotWaitedFor();
+    void controlCharactersEscaped_data();
+    void controlCharactersEscaped();
     void usesExecutableFolder();
     void unusableDir_data();
     void unusableDir();
@@ -75,6 +79,61 @@ void TestListCommand::printsListLines()
     QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("[x] Ежедневно в 9:05\n"
                                                         "[ ] завтра при запуске\n"
                                                         "[ ] В выходные дни в 24 \n"));
+}
+
+// A FIFO linked into msg is left out at once, as every file that is not a regular one.
+void TestListCommand::fifoIsNotWaitedFor()
+{
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("FIFOs are POSIX special files, and a Windows link is a shortcut");
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(MsgOf(dir)));
+    QVERIFY(WriteRaw(MsgOf(dir), "0", ReminderBytes({"always"}, {"9:05"})));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QVERIFY(FifoRescue::make(fifo));
+    QVERIFY(QFile::link(fifo, QDir(MsgOf(dir)).filePath(QStringLiteral("1"))));
+
+    FifoRescue rescue({fifo});
+    const Run run = RunProgram({"--list", "--dir", dir.path()});
+    QVERIFY2(!rescue.finish(), "--list waited on the FIFO");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("[x] Ежедневно в 9:05\n"));
+}
+
+void TestListCommand::controlCharactersEscaped_data()
+{
+    QTest::addColumn<QByteArray>("dateLine"); // as the file holds it
+    QTest::addColumn<QString>("listed");
+
+    QTest::newRow("escape sequence")
+        << QByteArray("\x1b[2J\x1b]0;title\x07red") << "\\x1b[2J\\x1b]0;title\\x07red";
+    QTest::newRow("line feed inside the line")
+        << QByteArray("first\n[x] forged") << "first\\x0a[x] forged";
+    QTest::newRow("tab, DEL, NUL") << QByteArray("a\tb\x7f\0"
+                                                 "c",
+                                                 6)
+                                   << "a\\x09b\\x7f\\x00c";
+    QTest::newRow("backslash") << QByteArray("C:\\x41") << "C:\\\\x41";
+    QTest::newRow("Cyrillic stays") << QByteArray("\xE7\xE0\xE2\xF2\xF0\xE0") << "завтра";
+}
+
+// One reminder is one line of the output, and what a file holds never reaches the terminal
+// as a control character: those are shown as \xHH, and a backslash is doubled.
+void TestListCommand::controlCharactersEscaped()
+{
+    QFETCH(QByteArray, dateLine);
+    QFETCH(QString, listed);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(MsgOf(dir)));
+    QVERIFY(WriteRaw(MsgOf(dir), "0",
+                     "[date]\r\n" + dateLine + "\r\n" + ReminderBytes({}, {"run"}).mid(8)));
+    QVERIFY(WriteRaw(MsgOf(dir), "1", ReminderBytes({"always"}, {"9:05"})));
+
+    const Run run = RunProgram({"--list", "--dir", dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             "[x] " + listed + QStringLiteral(" при запуске\n[x] Ежедневно в 9:05\n"));
 }
 
 void TestListCommand::createsMsg()

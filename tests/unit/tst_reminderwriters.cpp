@@ -1,14 +1,19 @@
 #include "buildinfo.h"
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
+#include "tests/unit/fiforescue.h"
+#include "tests/unit/fullfilesystem.h"
 #include "tests/unit/permissionchecks.h"
 #include "tests/unit/reminderbytes.h"
-#include "tests/unit/tablerows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -103,12 +108,21 @@ private slots:
     void editorValues();
     void tableRows_data();
     void tableRows();
+    void toggleStartsFromTheFile_data();
+    void toggleStartsFromTheFile();
     void newNames_data();
     void newNames();
     void nameSequence();
     void createsExclusively();
     void givesUpAfterTheLastCandidate();
+    void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void linksAndSpecialFilesAreNotWritten_data();
+    void linksAndSpecialFilesAreNotWritten();
+    void newFilesFollowTheUmask_data();
+    void newFilesFollowTheUmask();
 };
 
 void TestReminderWriters::editorRules_data()
@@ -254,75 +268,115 @@ void TestReminderWriters::editorValues()
 
 void TestReminderWriters::tableRows_data()
 {
-    QTest::addColumn<QStringList>("row"); // date rule, date value, time rule, time value, sound
-    QTest::addColumn<bool>("checked");
     QTest::addColumn<QStringList>("dateLines");
     QTest::addColumn<QStringList>("timeLines");
-    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QString>("soundRead");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("soundWritten");
 
-    const QString n; // no value line
-    QTest::newRow("d.m, oh") << QStringList{"d.m", "08.03", "oh", "9", "off"} << true
-                             << QStringList{"day&month", "08.03"} << QStringList{"only_hour", "9"}
-                             << "off";
+    QTest::newRow("d.m, oh") << QStringList{"day&month", "08.03"} << QStringList{"only_hour", "9"}
+                             << "off" << true << "off";
     QTest::newRow("d., om, unchecked")
-        << QStringList{"d.", "07", "om", "05", "/a.wav"} << false << QStringList{"only_day", "07"}
-        << QStringList{"only_min", "05"} << "/a.wav";
-    QTest::newRow("a., r") << QStringList{"a.", n, "r", n, "beep"} << true << QStringList{"always"}
-                           << QStringList{"run"} << "off";
-    QTest::newRow("w.d, H:mm") << QStringList{"w.d", n, "9:05", n, "Beep"} << true
-                               << QStringList{"workingdays"} << QStringList{"9:05"} << "Beep";
-    QTest::newRow("w., HH:mm") << QStringList{"w.", n, "14:30", n, ""} << false
-                               << QStringList{"weekend"} << QStringList{"14:30"} << "";
-    QTest::newRow("fixed date") << QStringList{"05.03.2002", n, "0:00", n, "off"} << true
-                                << QStringList{"05.03.2002"} << QStringList{"0:00"} << "off";
+        << QStringList{"only_day", "07"} << QStringList{"only_min", "05"} << "/a.wav" << false
+        << "/a.wav";
+    QTest::newRow("a., r") << QStringList{"always"} << QStringList{"run"} << "beep" << true
+                           << "off";
+    QTest::newRow("w.d, H:mm") << QStringList{"workingdays"} << QStringList{"9:05"} << "Beep"
+                               << true << "Beep";
+    QTest::newRow("w., HH:mm") << QStringList{"weekend"} << QStringList{"14:30"} << "" << false
+                               << "";
+    QTest::newRow("fixed date") << QStringList{"05.03.2002"} << QStringList{"0:00"} << "off" << true
+                                << "off";
     QTest::newRow("odd texts as they stand")
-        << QStringList{"5.3.2002", n, "09:5", n, "off"} << true << QStringList{"5.3.2002"}
-        << QStringList{"09:5"} << "off";
+        << QStringList{"5.3.2002"} << QStringList{"09:5"} << "off" << true << "off";
 }
 
-// A row goes back as it was read: codes become the file's words, the check box decides
-// "[select]", and only "beep" changes on the way.
+// A check-box click rewrites the reminder as it was read, in the written layout: the check
+// box decides "[select]", a "beep" sound becomes "off" and a flag other than "true" "false".
 void TestReminderWriters::tableRows()
 {
-    QFETCH(QStringList, row);
-    QFETCH(bool, checked);
     QFETCH(QStringList, dateLines);
     QFETCH(QStringList, timeLines);
-    QFETCH(QString, sound);
+    QFETCH(QString, soundRead);
+    QFETCH(bool, checked);
+    QFETCH(QString, soundWritten);
 
     MsgDir dir;
     QVERIFY(dir.ok);
-    ReminderTable table;
-    AppendRow(table, TableRow{}, QStringLiteral("0"));
-    TableRow r;
-    r.dateRule = row[0];
-    r.dateValue = row[1];
-    r.timeRule = row[2];
-    r.timeValue = row[3];
-    r.sound = row[4];
-    r.message = QStringLiteral("Первая\r\nвторая");
-    r.winMsg = false;
-    r.hideWin = true;
-    r.offComp = true;
-    r.enabled = !checked; // the check box decides, not the column
-    AppendRow(table, r, QStringLiteral("12"));
-    QVERIFY(MakeFile(dir.path(QStringLiteral("12"))));
+    QVERIFY(MakeFile(dir.path(QStringLiteral("0")),
+                     CrLfLines(QStringList{"[select]", checked ? "-" : "ok", "[date]"} + dateLines +
+                               QStringList{"[time]"} + timeLines +
+                               QStringList{"stray line", "[msg]", "Первая<br>вторая", "[win_msg]",
+                                           "TRUE", "[sound]", soundRead, "[hide_win]", "true",
+                                           "[off_comp]", "true", "[end]", "footer"})));
+    const ReminderTable table = LoadReminders(dir.program.path());
+    QCOMPARE(table.size(), 1);
 
-    QVERIFY(WriteReminderFromTable(dir.program.path(), table, 1, checked, kStamp));
+    QVERIFY(WriteReminderFromTable(dir.program.path(), table, 0, checked, kStamp));
     FileLines expected;
     expected.date = dateLines;
     expected.time = timeLines;
     expected.select = checked ? QStringLiteral("ok") : QStringLiteral("-");
     expected.message = QStringLiteral("Первая<br>вторая");
     expected.winMsg = QStringLiteral("false");
-    expected.sound = sound;
+    expected.sound = soundWritten;
     expected.hideWin = QStringLiteral("true");
     expected.offComp = QStringLiteral("true");
-    QCOMPARE(ReadBytes(dir.path(QStringLiteral("12"))), ExpectedBytes(expected));
-    QCOMPARE(AllEntries(dir.msg), QStringList{QStringLiteral("12")});
+    QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), ExpectedBytes(expected));
+    QCOMPARE(AllEntries(dir.msg), QStringList{QStringLiteral("0")});
 
-    QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 2, true, kStamp));
+    QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 1, true, kStamp));
     QVERIFY(!WriteReminderFromTable(dir.program.path(), table, -1, true, kStamp));
+}
+
+void TestReminderWriters::toggleStartsFromTheFile_data()
+{
+    QTest::addColumn<QByteArray>("onDisk"); // what file "0" holds at the click; "-": gone
+    QTest::addColumn<bool>("written");
+
+    const QStringList head{"[date]", "weekend", "[time]", "only_min", "30", "[select]", "ok"};
+    QTest::newRow("changed by another program")
+        << CrLfLines(head + QStringList{"[msg]", "новый текст", "[win_msg]", "true", "[sound]",
+                                        "/new.wav", "[hide_win]", "true", "[off_comp]", "false",
+                                        "[end]"})
+        << true;
+    QTest::newRow("no longer a reminder")
+        << CrLfLines(QStringList{"a note", "[msg]", "x"}) << false;
+    QTest::newRow("emptied") << QByteArray() << false;
+    QTest::newRow("deleted") << QByteArray("-") << false;
+}
+
+// The click writes the file as it is on disk now, not as the table had it at the load: what
+// another program changed meanwhile stays, and what is no reminder any more is not written.
+void TestReminderWriters::toggleStartsFromTheFile()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, written);
+
+    MsgDir dir;
+    QVERIFY(dir.ok);
+    QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
+                               QStringLiteral("старый текст"), QString(), kStamp));
+    const ReminderTable table = LoadReminders(dir.program.path());
+    QCOMPARE(table.size(), 1);
+    QFile::remove(dir.path(QStringLiteral("0")));
+    if (onDisk != "-")
+        QVERIFY(MakeFile(dir.path(QStringLiteral("0")), onDisk));
+
+    QCOMPARE(WriteReminderFromTable(dir.program.path(), table, 0, false, kStamp), written);
+    if (!written) {
+        QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))),
+                 onDisk == "-" ? QByteArray("<missing>") : onDisk);
+        return;
+    }
+    FileLines expected;
+    expected.date = QStringList{QStringLiteral("weekend")};
+    expected.time = QStringList{QStringLiteral("only_min"), QStringLiteral("30")};
+    expected.select = QStringLiteral("-");
+    expected.message = QStringLiteral("новый текст");
+    expected.sound = QStringLiteral("/new.wav");
+    expected.hideWin = QStringLiteral("true");
+    QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), ExpectedBytes(expected));
 }
 
 void TestReminderWriters::newNames_data()
@@ -424,20 +478,22 @@ void TestReminderWriters::createsExclusively()
     const QString nowhere = dir.program.filePath(QStringLiteral("nowhere"));
     QVERIFY(QFile::link(nowhere, dir.path(QStringLiteral("link"))));
 
-    for (const char *taken : {"file", "folder", "link"}) {
-        QCOMPARE(CreateFileExclusively(dir.path(QString::fromLatin1(taken)), "new"),
-                 CreateResult::NameTaken);
-    }
+    const QStringList names{"file", "folder", "link", "free"};
+    const auto candidate = [&names](int k) { return names[k]; };
+    QCOMPARE(CreateFileExclusively(dir.msg, "new", 2, candidate), std::nullopt);
     QCOMPARE(ReadBytes(dir.path(QStringLiteral("file"))), QByteArray("old"));
     QVERIFY(QFileInfo(dir.path(QStringLiteral("folder"))).isDir());
     QVERIFY(!QFile::exists(nowhere));
+    QCOMPARE(AllEntries(dir.msg), QStringList({"file", "folder", "link"}));
 
-    QCOMPARE(CreateFileExclusively(dir.path(QStringLiteral("free")), "new"), CreateResult::Created);
+    QCOMPARE(CreateFileExclusively(dir.msg, "new", 3, candidate),
+             std::optional<QString>(QStringLiteral("free")));
     QCOMPARE(ReadBytes(dir.path(QStringLiteral("free"))), QByteArray("new"));
     QCOMPARE(AllEntries(dir.msg), QStringList({"file", "folder", "free", "link"}));
 
-    QCOMPARE(CreateFileExclusively(dir.program.filePath(QStringLiteral("no/such/folder/x")), "new"),
-             CreateResult::Failed);
+    QCOMPARE(CreateFileExclusively(dir.program.filePath(QStringLiteral("no/such/folder")), "new", 3,
+                                   candidate),
+             std::nullopt);
 }
 
 void TestReminderWriters::givesUpAfterTheLastCandidate()
@@ -462,8 +518,19 @@ void TestReminderWriters::givesUpAfterTheLastCandidate()
              std::optional<QString>(n + QStringLiteral("32767")));
 }
 
+void TestReminderWriters::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder read-only, or the file alone
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+// What cannot be written stays as it was: a read-only folder takes no file, and a file made
+// read-only in a writable folder is not replaced.
 void TestReminderWriters::failedWriteKeepsTheOldFile()
 {
+    QFETCH(bool, folder);
+
     MsgDir dir;
     QVERIFY(dir.ok);
     QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
@@ -472,31 +539,183 @@ void TestReminderWriters::failedWriteKeepsTheOldFile()
     const ReminderTable table = LoadReminders(dir.program.path());
     QCOMPARE(table.size(), 1);
 
-    const QFile::Permissions writable = QFile::permissions(dir.msg);
-    QVERIFY(QFile::setPermissions(dir.msg, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
-                                               QFile::ExeUser));
+    const QString locked = folder ? dir.msg : dir.path(QStringLiteral("0"));
+    const QFile::Permissions writable = QFile::permissions(locked);
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadUser;
+    QVERIFY(QFile::setPermissions(locked,
+                                  folder ? readable | QFile::ExeOwner | QFile::ExeUser : readable));
     {
         PermissionChecksEnforced enforced;
-        if (MakeFile(dir.path(QStringLiteral("probe")))) {
-            QFile::remove(dir.path(QStringLiteral("probe")));
-            QFile::setPermissions(dir.msg, writable);
-            QSKIP("this user writes into read-only folders all the same");
+        const QString probe = dir.path(QStringLiteral("probe"));
+        if (folder ? MakeFile(probe) : QFileInfo(locked).isWritable()) {
+            QFile::remove(probe);
+            QFile::setPermissions(locked, writable);
+            QSKIP("this user writes read-only files and folders all the same");
         }
 
         const QDateTime later = kStamp.addDays(1);
         QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 0, false, later));
         QVERIFY(!SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
                                     QStringLiteral("новый"), QString(), later));
-        QCOMPARE(SaveNewReminder(dir.program.path(), NewState(), QString(), QString(), later),
-                 std::nullopt);
+        if (folder)
+            QCOMPARE(SaveNewReminder(dir.program.path(), NewState(), QString(), QString(), later),
+                     std::nullopt);
     }
-    QVERIFY(QFile::setPermissions(dir.msg, writable));
+    QVERIFY(QFile::setPermissions(locked, writable));
     QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), old);
     QCOMPARE(AllEntries(dir.msg), QStringList{QStringLiteral("0")});
 
     // No name, no file.
     QVERIFY(!SaveEditedReminder(dir.program.path(), QString(), NewState(), QString(), QString(),
                                 kStamp));
+}
+
+void TestReminderWriters::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("check box") << "toggle";
+    QTest::newRow("editor, edited reminder") << "edited";
+    QTest::newRow("editor, new reminder") << "new";
+}
+
+// No space left: the write fails, says so, and leaves the old file whole and nothing else.
+void TestReminderWriters::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, writer);
+
+    MsgDir dir;
+    QVERIFY(dir.ok);
+    FullFileSystem disk(dir.msg);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.skipReason));
+    QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
+                               QStringLiteral("старый"), QString(), kStamp));
+    const QByteArray old = ReadBytes(dir.path(QStringLiteral("0")));
+    const ReminderTable table = LoadReminders(dir.program.path());
+    QCOMPARE(table.size(), 1);
+    QVERIFY(disk.fill());
+
+    const QDateTime later = kStamp.addDays(1);
+    const QString message = QStringLiteral("новый ") + QString(2000, u'x');
+    bool written = true;
+    if (writer == u"toggle")
+        written = WriteReminderFromTable(dir.program.path(), table, 0, false, later);
+    else if (writer == u"edited")
+        written = SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(), message,
+                                     QString(), later);
+    else
+        written =
+            SaveNewReminder(dir.program.path(), NewState(), message, QString(), later).has_value();
+    QVERIFY(!written);
+    QCOMPARE(ReadBytes(dir.path(QStringLiteral("0"))), old);
+    QCOMPARE(AllEntries(dir.msg), (QStringList{QStringLiteral(".filler"), QStringLiteral("0")}));
+}
+
+void TestReminderWriters::linksAndSpecialFilesAreNotWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("writer");
+    for (const char *kind : {"link out of msg", "link to another reminder", "FIFO"}) {
+        for (const char *writer : {"toggle", "edited"})
+            QTest::addRow("%s, %s", kind, writer) << kind << writer;
+    }
+}
+
+// A reminder that is a symbolic link is read and fired, but no writer writes through it or
+// replaces it; a special file in place of a reminder is not written either, and nothing waits
+// on it.
+void TestReminderWriters::linksAndSpecialFilesAreNotWritten()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, writer);
+
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file (.lnk), and no FIFO lives in a folder");
+    MsgDir dir;
+    QVERIFY(dir.ok);
+    const QString outside = dir.program.filePath(QStringLiteral("outside"));
+    QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("1"), NewState(),
+                               QStringLiteral("другой"), QString(), kStamp));
+    QVERIFY(QFile::copy(dir.path(QStringLiteral("1")), outside));
+    const QString target = kind == u"link out of msg" ? outside : dir.path(QStringLiteral("1"));
+    const QByteArray targetBytes = ReadBytes(target);
+    // A link is read as the reminder it points to; a FIFO takes the place of a listed file.
+    if (kind == u"FIFO")
+        QVERIFY(QFile::copy(outside, dir.path(QStringLiteral("0"))));
+    else
+        QVERIFY(QFile::link(target, dir.path(QStringLiteral("0"))));
+    const ReminderTable table = LoadReminders(dir.program.path());
+    QCOMPARE(table.FileName, (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    QCOMPARE(table.MessageText.first(), QStringLiteral("другой"));
+    if (kind == u"FIFO") {
+        QVERIFY(QFile::remove(dir.path(QStringLiteral("0"))));
+        QVERIFY(FifoRescue::make(dir.path(QStringLiteral("0"))));
+    }
+
+    const QDateTime later = kStamp.addDays(1);
+    FifoRescue rescue({dir.path(QStringLiteral("0"))});
+    const bool written =
+        writer == u"toggle"
+            ? WriteReminderFromTable(dir.program.path(), table, 0, false, later)
+            : SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
+                                 QStringLiteral("новый"), QString(), later);
+    QVERIFY2(!rescue.finish(), "the writer waited on the FIFO");
+    QVERIFY(!written);
+    const QFileInfo entry(dir.path(QStringLiteral("0")));
+    if (kind == u"FIFO") {
+        QVERIFY(!entry.isSymLink() && entry.exists() && !entry.isFile());
+    } else {
+        QVERIFY(entry.isSymLink());
+        QCOMPARE(entry.symLinkTarget(), target);
+    }
+    QCOMPARE(ReadBytes(target), targetBytes);
+    QCOMPARE(AllEntries(dir.msg), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+}
+
+void TestReminderWriters::newFilesFollowTheUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("existing"); // the mode of the file an edit replaces
+    QTest::newRow("022") << 022 << 0640;
+    QTest::newRow("027") << 027 << 0604;
+    QTest::newRow("002") << 002 << 0600;
+    QTest::newRow("077") << 077 << 0644;
+}
+
+// A new reminder file gets the permissions every other new file of the user gets; a
+// rewritten one keeps the permissions it had.
+void TestReminderWriters::newFilesFollowTheUmask()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("modes and the umask are POSIX permissions");
+#else
+    QFETCH(int, umask);
+    QFETCH(int, existing);
+    const auto modeOf = [](const QString &path) {
+        struct stat st
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0
+                   ? QString::number(st.st_mode & 07777, 8)
+                   : QStringLiteral("<missing>");
+    };
+    MsgDir dir;
+    QVERIFY(dir.ok);
+    QVERIFY(MakeFile(dir.path(QStringLiteral("0"))));
+    QCOMPARE(
+        ::chmod(QFile::encodeName(dir.path(QStringLiteral("0"))).constData(), mode_t(existing)), 0);
+    const mode_t saved = ::umask(mode_t(umask));
+    const std::optional<QString> created =
+        SaveNewReminder(dir.program.path(), NewState(), QString(), QString(), kStamp);
+    const bool edited = SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
+                                           QString(), QString(), kStamp);
+    ::umask(saved);
+
+    QCOMPARE(created, std::optional<QString>(QStringLiteral("1")));
+    QCOMPARE(modeOf(dir.path(QStringLiteral("1"))), QString::number(0666 & ~umask, 8));
+    QVERIFY(edited);
+    QCOMPARE(modeOf(dir.path(QStringLiteral("0"))), QString::number(existing, 8));
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestReminderWriters)

@@ -1,0 +1,72 @@
+#pragma once
+
+// A full disk in a folder: a small tmpfs is mounted on it and then filled to the last byte,
+// so every later write into it fails with "no space left on device". Mounting needs the
+// superuser (the tests run as root in CI); where it is refused, `skipReason` says why.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+class FullFileSystem
+{
+public:
+    // What `folder` held is out of sight while the small file system is mounted on it.
+    explicit FullFileSystem(const QString &folder) : m_folder(folder)
+    {
+#ifdef Q_OS_LINUX
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0) {
+            skipReason = QStringLiteral("a full disk is a small tmpfs mounted for the test, and "
+                                        "mounting needs the superuser: %1")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        m_mounted = true;
+#else
+        skipReason = QStringLiteral("a full disk is a small tmpfs mounted for the test (Linux)");
+#endif
+    }
+
+    ~FullFileSystem()
+    {
+#ifdef Q_OS_LINUX
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+#endif
+    }
+
+    FullFileSystem(const FullFileSystem &) = delete;
+    FullFileSystem &operator=(const FullFileSystem &) = delete;
+
+    bool mounted() const
+    {
+        return m_mounted;
+    }
+
+    // Takes every byte still free with the hidden file ".filler"; true when the disk is full.
+    bool fill() const
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) > 0) {
+        }
+        return filler.error() == QFileDevice::WriteError ||
+               filler.error() == QFileDevice::ResourceError;
+    }
+
+    QString skipReason;
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
