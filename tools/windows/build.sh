@@ -4,8 +4,9 @@
 # folder klokkavard-windows-x64 there and zips it as klokkavard-windows-x64.zip.
 #
 # Qt for Windows comes from qt6.4.2-mingw-w64.tar.xz in $KLOKKAVARD_TOOLCHAINS, or else in
-# ../shared/toolchains beside the project's folder; it is unpacked into the cache folder
-# ($XDG_CACHE_HOME/klokkavard, or ~/.cache/klokkavard). Without the archive the same Qt is
+# ../shared/toolchains beside the project's folder (or beside the folder it was cloned
+# from); it is unpacked into the cache folder ($XDG_CACHE_HOME/klokkavard, or
+# ~/.cache/klokkavard). Without the archive, and with no Qt in the cache yet, the same Qt is
 # built there from Debian's source packages (tools/windows/build-qt.sh, about an hour).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,7 +15,16 @@ build_dir=$(realpath -m "${WINDOWS_BUILD_DIR:-build-windows}")
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/klokkavard
 qt_name=qt6.4.2-mingw-w64
 qt=$cache/$qt_name
-toolchains=${KLOKKAVARD_TOOLCHAINS:-$root/../shared/toolchains}
+# The archive's folder: named by $KLOKKAVARD_TOOLCHAINS, or shared/toolchains beside this
+# checkout, or beside the checkout it was cloned from.
+toolchains=${KLOKKAVARD_TOOLCHAINS:-}
+if [ -z "$toolchains" ]; then
+    toolchains=$root/../shared/toolchains
+    origin=$(git -C "$root" config --get remote.origin.url 2>/dev/null || true)
+    if [ ! -d "$toolchains" ] && [ -n "$origin" ] && [ -d "$origin/../shared/toolchains" ]; then
+        toolchains=$origin/../shared/toolchains
+    fi
+fi
 archive=$toolchains/$qt_name.tar.xz
 
 if [ -f "$archive" ]; then
@@ -27,7 +37,9 @@ if [ -f "$archive" ]; then
         tar -xJf "$archive" -C "$cache"
         echo "$stamp" >"$qt/.from-archive"
     fi
-elif [ ! -f "$qt/.built" ]; then
+elif [ -f "$qt/.from-archive" ] || [ -f "$qt/.built" ]; then
+    echo "No $archive; using the Qt for Windows already in $qt"
+else
     echo "No $archive (set KLOKKAVARD_TOOLCHAINS to the folder that holds it)."
     echo "Building Qt for Windows from Debian's source packages into $qt instead:"
     echo "this takes about an hour on 2 cores, once."
