@@ -23,7 +23,7 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
 {
     quitProgram = [] { QCoreApplication::exit(0); };
     if (!actions) {
-        m_ownActions = std::make_unique<WindowAlarmActions>(platform);
+        m_ownActions = std::make_unique<WindowAlarmActions>(platform, programDir);
         actions = m_ownActions.get();
     }
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);

@@ -10,6 +10,7 @@
 #include "reminders/remindertable.h"
 #include "resources/pictures.h"
 #include "scheduler/clock.h"
+#include "scheduler/soundmodule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,8 +65,12 @@ int RunKlokkavard(int argc, char **argv)
         if (!dir)
             return 2;
         if (cl.help) {
-            Print(stdout, cl.helpText + QStringLiteral("\nReminders are kept in: %1\n")
-                                            .arg(QDir::toNativeSeparators(MsgFolder(*dir))));
+            const QString module = SoundModule(SoundModule::ProgramModuleFiles()).moduleFile();
+            Print(stdout, cl.helpText +
+                              QStringLiteral("\nReminders are kept in: %1\nSound module: %2\n")
+                                  .arg(QDir::toNativeSeparators(MsgFolder(*dir)),
+                                       module.isEmpty() ? QStringLiteral("none, sounds are unavailable")
+                                                        : QDir::toNativeSeparators(module)));
             return 0;
         }
         if (cl.verbose)
