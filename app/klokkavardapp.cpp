@@ -84,8 +84,19 @@ int RunKlokkavard(int argc, char **argv)
     if (!dir)
         return 2;
     SingleInstance instance(*dir);
-    if (!instance.claim())
-        return 0; // the running program shows its window instead
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Claimed:
+        break;
+    case SingleInstance::Claim::HandedOver: // the running program shows its window instead
+        if (!instance.why().isEmpty())
+            Print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
+        return 0;
+    case SingleInstance::Claim::Unguarded:
+        Print(stderr, QStringLiteral("klokkavard: no lock file can be made, so nothing keeps a "
+                                     "second copy from running for this folder: %1\n")
+                          .arg(instance.why()));
+        break;
+    }
 
     // The program lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,8 +1,14 @@
 #!/usr/bin/python3
 """One program per directory: a second start with the same --dir exits with status 0 and the
 first one shows its main window; the first runs on alone. A start with another --dir is a
-program of its own. Screenshots are kept in the output folder."""
+program of its own. A program killed with -9 leaves no lock that keeps the next start out. Where
+no lock file can be made at all (a full disk), the program still starts, says why on standard
+error, and so does a second one. Screenshots are kept in the output folder."""
 
+import errno
+import os
+import signal
+import subprocess
 import sys
 import time
 
@@ -41,6 +47,54 @@ def scenario(desk, args):
     desk.check(not desk.windows_named(alarmkit.MAIN_TITLE, elsewhere.pid),
                "the start with another directory showed its main window")
     desk.screenshot("desktop")
+
+    # Killed, it leaves its lock behind: the next start takes it over at once.
+    os.kill(first.pid, signal.SIGKILL)
+    first.wait_exit(5)
+    again = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, name="again")
+    desk.wait_tray_icon(again, 20)
+    desk.check(again.running(), "the start after a killed program did not run")
+    for program in (again, elsewhere):
+        program.end()
+
+    full_disk(desk, args, recorder)
+
+
+def full_disk(desk, args, recorder):
+    """The program directory and the runtime folder on a file system without a free block."""
+    mount_point = os.path.join(args.out, "full")
+    os.makedirs(mount_point)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
+                      capture_output=True).returncode != 0:
+        log("a full disk is not tried: mounting a small file system needs root")
+        return
+    try:
+        directory = alarmkit.program_dir(mount_point, "dir")
+        runtime = os.path.join(mount_point, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        filler = os.open(os.path.join(mount_point, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while True:
+                os.write(filler, b"x" * 4096)
+        except OSError as error:
+            desk.check(error.errno == errno.ENOSPC, f"filling the disk: {error}")
+        finally:
+            os.close(filler)
+        env = {"XDG_RUNTIME_DIR": runtime}
+        programs = [alarmkit.start_klokkavard(desk, args.exe, directory, recorder, env=env,
+                                              name=f"full-disk-{n}") for n in (1, 2)]
+        for program in programs:
+            desk.wait_tray_icon(program, 20)
+            said = desk.wait_until("a word on standard error", lambda: [
+                line for line in program.log_tail().splitlines()
+                if "nothing keeps a second copy from running" in line], 5, program=program)
+            log(f"{program.name} said: {said[0]}")
+            desk.check("No space left on device" in said[0], "the reason is not given")
+        desk.screenshot("full-disk")
+        for program in programs:
+            program.end()
+    finally:
+        subprocess.run(["umount", mount_point], capture_output=True)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,140 @@
+// One running program per folder: a live program's lock hands a later start over to it, and
+// any other failure to lock lets the program run without the guard, never exit.
+
+#include "app/singleinstance.h"
+#include "tests/unit/permissionchecks.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A file system with no space left, mounted for the life of the object (needs root).
+struct FullDisk
+{
+    explicit FullDisk(const QString &path) : path(path)
+    {
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                     QStringLiteral("tmpfs"), path}) == 0;
+        QFile filler(path + QStringLiteral("/filler"));
+        if (mounted && filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+    }
+    ~FullDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {path});
+    }
+    QString path;
+    bool mounted = false;
+};
+
+} // namespace
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void laterStartShowsTheRunningOne();
+    void lockFailures_data();
+    void lockFailures();
+};
+
+void SingleInstanceTest::laterStartShowsTheRunningOne()
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QCOMPARE(first.claim(), SingleInstance::Claim::Claimed);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    for (int start = 1; start <= 2; ++start) {
+        SingleInstance later(dir.path());
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(later.claim(), SingleInstance::Claim::HandedOver);
+        QVERIFY(later.why().isEmpty());
+        QVERIFY(took.elapsed() < 1000);
+        QTRY_COMPARE(shown.size(), start);
+    }
+    // The request file stays within one block, so that a full disk still takes the request.
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral(".klokkavard.show"))).size(), 0);
+}
+
+void SingleInstanceTest::lockFailures_data()
+{
+    // Places of the lock, tried in turn; "-" as the expected reason: the lock is had.
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("directory in the lock's place")
+        << QStringList{QStringLiteral("folder.lock")} << QStringLiteral("not a lock file");
+    QTest::newRow("missing folder")
+        << QStringList{QStringLiteral("gone/x.lock")} << QStringLiteral("no such folder");
+    QTest::newRow("read-only folder")
+        << QStringList{QStringLiteral("read-only/x.lock")} << QStringLiteral("ermission denied");
+    QTest::newRow("no space") << QStringList{QStringLiteral("full/x.lock")}
+                              << QStringLiteral("No space left on device");
+    QTest::newRow("lock file without process id")
+        << QStringList{QStringLiteral("empty.lock")} << QStringLiteral("holds no process id");
+    QTest::newRow("all of them")
+        << QStringList{QStringLiteral("folder.lock"), QStringLiteral("read-only/x.lock"),
+                       QStringLiteral("full/x.lock")}
+        << QStringLiteral("No space left on device");
+    QTest::newRow("second place taken")
+        << QStringList{QStringLiteral("folder.lock"), QStringLiteral("x.lock")}
+        << QStringLiteral("-");
+}
+
+void SingleInstanceTest::lockFailures()
+{
+    QFETCH(QStringList, places);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QVERIFY(root.mkdir(QStringLiteral("folder.lock")) && root.mkdir(QStringLiteral("read-only")) &&
+            root.mkdir(QStringLiteral("full")));
+    QVERIFY(QFile(root.filePath(QStringLiteral("read-only")))
+                .setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    QFile empty(root.filePath(QStringLiteral("empty.lock")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    std::optional<FullDisk> full;
+    if (places.join(u' ').contains(QStringLiteral("full/"))) {
+        full.emplace(root.filePath(QStringLiteral("full")));
+        if (!full->mounted)
+            QSKIP("mounting a small file system needs root");
+    }
+    for (QString &place : places)
+        place = root.filePath(place);
+    PermissionChecksEnforced enforced;
+
+    // A first start and a second one: with the guard the second hands over, without it both
+    // run; neither waits.
+    SingleInstance first(dir.path(), places);
+    SingleInstance second(dir.path(), places);
+    QElapsedTimer took;
+    took.start();
+    const SingleInstance::Claim claimed = first.claim();
+    const SingleInstance::Claim again = second.claim();
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    if (reason == QLatin1String("-")) {
+        QCOMPARE(claimed, SingleInstance::Claim::Claimed);
+        QCOMPARE(again, SingleInstance::Claim::HandedOver);
+        return;
+    }
+    QCOMPARE(claimed, SingleInstance::Claim::Unguarded);
+    QCOMPARE(again, SingleInstance::Claim::Unguarded);
+    QVERIFY2(first.why().contains(reason), qPrintable(first.why()));
+    QVERIFY2(first.why().contains(QDir::toNativeSeparators(places.last())), qPrintable(first.why()));
+}
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "tst_singleinstance.moc"
