@@ -34,7 +34,7 @@ QString SoundModule::moduleFile() const
     return QString();
 }
 
-std::unique_ptr<SoundPlayer> SoundModule::createPlayer()
+bool SoundModule::load()
 {
     if (!m_factory && !m_failed) {
         const QString file = moduleFile();
@@ -49,7 +49,12 @@ std::unique_ptr<SoundPlayer> SoundModule::createPlayer()
         }
         m_failed = !m_factory;
     }
-    return m_factory ? m_factory->createPlayer() : nullptr;
+    return m_factory;
+}
+
+std::unique_ptr<SoundPlayer> SoundModule::createPlayer()
+{
+    return load() ? m_factory->createPlayer() : nullptr;
 }
 
 QString LocalSoundFile(const QString &programDir, const QString &soundSpec)

@@ -25,7 +25,9 @@ public:
     // The first of the module files that exists, or empty.
     QString moduleFile() const;
 
-    // A new player; null when the module cannot be loaded, which is reported once.
+    // Loads the module once; false when it cannot be loaded, which is reported once.
+    bool load();
+    // A new player, the module loaded first; null when it cannot be loaded.
     std::unique_ptr<SoundPlayer> createPlayer();
 
     // Says why sounds are unavailable; by default one line on standard error.
