@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
+#include "app/trayicon.h"
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
@@ -30,7 +31,15 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     m_messages = std::make_unique<MessageCatalogue>();
     m_messages->setAction(1, [this] { deleteSelectedReminder(); });
     m_messages->setAction(3, [this] { quitProgram(); });
-    m_mainWindow = std::make_unique<MainWindow>(*this);
+
+    m_tray = new TrayIcon(this);
+    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &Application::showMainWindow);
+    connect(m_tray->mnuNew, &QAction::triggered, this, &Application::OpenEditorForNew);
+    connect(m_tray->mnuAbout, &QAction::triggered, this, &Application::showAbout);
+    connect(m_tray->mnuExit, &QAction::triggered, this, &Application::requestExit);
+
+    Timer1.setInterval(500);
+    connect(&Timer1, &QTimer::timeout, this, &Application::tick);
 }
 
 Application::~Application()
@@ -47,14 +56,54 @@ AboutWindow *Application::aboutWindow() const
 
 void Application::Start()
 {
-    m_mainWindow->Load();
+    Load();
     noTrayTimer.setSingleShot(true);
     noTrayTimer.setInterval(10000);
     connect(&noTrayTimer, &QTimer::timeout, this, [this] {
         if (!QSystemTrayIcon::isSystemTrayAvailable())
-            m_mainWindow->showMainWindow();
+            showMainWindow();
     });
     noTrayTimer.start();
+}
+
+void Application::Load(bool keepShown)
+{
+    if (m_mainWindow)
+        m_mainWindow->Load(keepShown);
+    ShowTrayIcon();
+    LoadReminders();
+    m_scheduler->CheckStartupReminders();
+    TrayRefreshTicks = 0;
+    Timer1.start();
+}
+
+void Application::tick()
+{
+    m_scheduler->CheckDueReminders();
+    if (++TrayRefreshTicks >= 10) {
+        ShowTrayIcon();
+        TrayRefreshTicks = 0;
+    }
+}
+
+void Application::ShowTrayIcon()
+{
+    m_tray->ShowTrayIcon();
+}
+
+MainWindow *Application::mainWindow()
+{
+    if (!m_mainWindow) {
+        m_mainWindow = std::make_unique<MainWindow>(*this);
+        m_mainWindow->Load();
+        m_mainWindow->fillList();
+    }
+    return m_mainWindow.get();
+}
+
+void Application::showMainWindow()
+{
+    mainWindow()->showMainWindow();
 }
 
 void Application::LoadReminders()
@@ -66,7 +115,8 @@ void Application::LoadReminders()
 void Application::tableReplaced()
 {
     m_scheduler->tableReloaded();
-    m_mainWindow->fillList();
+    if (m_mainWindow)
+        m_mainWindow->fillList();
 }
 
 bool Application::writeReminderFromList(int index, bool ticked)
@@ -76,7 +126,7 @@ bool Application::writeReminderFromList(int index, bool ticked)
 
 void Application::deleteSelectedReminder()
 {
-    DeleteSelectedReminder(m_programDir, m_table, m_mainWindow->selectedIndex());
+    DeleteSelectedReminder(m_programDir, m_table, mainWindow()->selectedIndex());
     tableReplaced();
 }
 
@@ -94,7 +144,7 @@ EditorWindow *Application::createEditor()
 {
     auto *editor = new EditorWindow(m_editorState, *m_messages, m_programDir, m_clock);
     connect(editor, &EditorWindow::saved, this, &Application::reloadMainWindow);
-    connect(editor, &EditorWindow::closedWithoutSaving, m_mainWindow.get(),
+    connect(editor, &EditorWindow::closedWithoutSaving, mainWindow(),
             [this] { m_mainWindow->setEnabled(true); });
     connect(editor, &EditorWindow::browseRequested, this, &Application::openSoundBrowser);
     m_editor = editor;
@@ -111,7 +161,7 @@ void Application::OpenEditorForNew()
         m_editor->activateWindow();
         return;
     }
-    m_mainWindow->setEnabled(false);
+    mainWindow()->setEnabled(false);
     createEditor()->OpenEditorForNew();
 }
 
@@ -120,7 +170,7 @@ void Application::OpenEditorForEdit(int index)
     if (m_editor || index < 0 || index >= m_table.size())
         return;
     m_editorState.EditingExisting = true;
-    m_mainWindow->setEnabled(false);
+    mainWindow()->setEnabled(false);
     createEditor()->OpenEditorForEdit(m_table.FileName[index]);
 }
 
@@ -138,8 +188,8 @@ void Application::openSoundBrowser()
 
 void Application::reloadMainWindow()
 {
-    m_mainWindow->Load(true);
-    m_mainWindow->showMainWindow();
+    Load(true);
+    showMainWindow();
     m_mainWindow->setEnabled(true);
 }
 
@@ -154,6 +204,6 @@ void Application::showAbout()
 
 void Application::requestExit()
 {
-    m_messages->MessageOwner = m_mainWindow.get();
+    m_messages->MessageOwner = mainWindow();
     m_messages->ShowMessage(3);
 }

@@ -2,7 +2,6 @@
 
 #include "app/application.h"
 #include "app/commandline.h"
-#include "app/mainwindow.h"
 #include "app/programdirectory.h"
 #include "app/singleinstance.h"
 #include "buildinfo.h"
@@ -104,8 +103,8 @@ int RunKlokkavard(int argc, char **argv)
     SystemClock clock;
     const std::unique_ptr<Platform> platform = CreateSystemPlatform();
     Application klokkavard(*dir, clock, *platform);
-    QObject::connect(&instance, &SingleInstance::showRequested, klokkavard.mainWindow(),
-                     &MainWindow::showMainWindow);
+    QObject::connect(&instance, &SingleInstance::showRequested, &klokkavard,
+                     &Application::showMainWindow);
     klokkavard.Start();
     return app.exec();
 }

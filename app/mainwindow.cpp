@@ -1,14 +1,11 @@
 #include "app/mainwindow.h"
 
 #include "app/application.h"
-#include "app/trayicon.h"
 #include "dialogs/messagecatalogue.h"
 #include "platform/platform.h"
-#include "scheduler/scheduler.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QSystemTrayIcon>
 
 namespace {
 constexpr int kLastWrittenState = Qt::UserRole; // the check state the file holds
@@ -43,15 +40,6 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     connect(List1, &QListWidget::currentRowChanged, this, &MainWindow::listClicked);
     connect(List1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
-
-    m_tray = new TrayIcon(this);
-    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &MainWindow::showMainWindow);
-    connect(m_tray->mnuNew, &QAction::triggered, &m_app, &Application::OpenEditorForNew);
-    connect(m_tray->mnuAbout, &QAction::triggered, &m_app, &Application::showAbout);
-    connect(m_tray->mnuExit, &QAction::triggered, &m_app, &Application::requestExit);
-
-    Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, &MainWindow::tick);
 }
 
 MainWindow::~MainWindow() = default;
@@ -60,7 +48,6 @@ void MainWindow::Load(bool keepShown)
 {
     SetTitleBar(false);
     SetTitleBar(true);
-    ShowTrayIcon();
     m_app.platform().keepOutOfTaskList(this);
     // Unmapped and mapped again straight away, a window may end up withdrawn for good by
     // the window manager (icewm does so now and then).
@@ -70,19 +57,6 @@ void MainWindow::Load(bool keepShown)
     pal.setColor(QPalette::Base, QColor(123, 193, 217));
     pal.setColor(QPalette::Text, Qt::black);
     List1->setPalette(pal);
-    m_app.LoadReminders();
-    m_app.scheduler().CheckStartupReminders();
-    TrayRefreshTicks = 0;
-    Timer1.start();
-}
-
-void MainWindow::tick()
-{
-    m_app.scheduler().CheckDueReminders();
-    if (++TrayRefreshTicks >= 10) {
-        ShowTrayIcon();
-        TrayRefreshTicks = 0;
-    }
 }
 
 void MainWindow::SetTitleBar(bool show)
@@ -97,11 +71,6 @@ void MainWindow::SetTitleBar(bool show)
     }
     setWindowTitle(m_savedCaption);
     setFixedSize(Tw(7390), Tw(5960));
-}
-
-void MainWindow::ShowTrayIcon()
-{
-    m_tray->ShowTrayIcon();
 }
 
 void MainWindow::showMainWindow()

@@ -47,12 +47,13 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
     AppFixture f;
     QVERIFY(!QFileInfo::exists(f.msgDir()));
     Application &app = f.start();
-    MainWindow *w = app.mainWindow();
     QVERIFY(QFileInfo(f.msgDir()).isDir());
+    QVERIFY(app.Timer1.isActive());
+    QCOMPARE(app.Timer1.interval(), 500);
+    QVERIFY(!app.hasMainWindow()); // built when first needed
+    MainWindow *w = app.mainWindow();
     QCOMPARE(w->List1->count(), 0);
     QVERIFY(!w->isVisible());
-    QVERIFY(w->Timer1.isActive());
-    QCOMPARE(w->Timer1.interval(), 500);
 
     AppFixture g;
     g.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -86,41 +87,41 @@ void MainWindowTest::tickFiresThroughScheduler()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
                   QString(), true, QStringLiteral("tea"));
-    MainWindow *w = f.start().mainWindow();
-    w->tick();
+    Application &app = f.start();
+    app.tick();
     QVERIFY(f.actions.calls.isEmpty());
     f.clock.advanceSecs(10); // 14:05:00
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
     f.clock.advanceMs(500);
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
 void MainWindowTest::everyTenthTickRenewsTrayIcon()
 {
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
-    QCOMPARE(w->tray()->renewals(), 1); // put up at start-up
+    Application &app = f.start();
+    QCOMPARE(app.tray()->renewals(), 1); // put up at start-up
     for (int i = 1; i <= 9; ++i)
-        w->tick();
-    QCOMPARE(w->tray()->renewals(), 1);
-    w->tick();
-    QCOMPARE(w->tray()->renewals(), 2);
-    QCOMPARE(w->TrayRefreshTicks, 0);
+        app.tick();
+    QCOMPARE(app.tray()->renewals(), 1);
+    app.tick();
+    QCOMPARE(app.tray()->renewals(), 2);
+    QCOMPARE(app.TrayRefreshTicks, 0);
     for (int i = 1; i <= 10; ++i)
-        w->tick();
-    QCOMPARE(w->tray()->renewals(), 3);
-    QCOMPARE(w->tray()->icon()->toolTip(), QStringLiteral("Klokkavard"));
+        app.tick();
+    QCOMPARE(app.tray()->renewals(), 3);
+    QCOMPARE(app.tray()->icon()->toolTip(), QStringLiteral("Klokkavard"));
     // An open menu is not closed under the user's pointer: that renewal waits.
-    w->tray()->TrayBusy = true;
+    app.tray()->TrayBusy = true;
     for (int i = 1; i <= 10; ++i)
-        w->tick();
-    QCOMPARE(w->tray()->renewals(), 3);
-    w->tray()->TrayBusy = false;
+        app.tick();
+    QCOMPARE(app.tray()->renewals(), 3);
+    app.tray()->TrayBusy = false;
     for (int i = 1; i <= 10; ++i)
-        w->tick();
-    QCOMPARE(w->tray()->renewals(), 4);
+        app.tick();
+    QCOMPARE(app.tray()->renewals(), 4);
 }
 
 void MainWindowTest::hidingKeepsListAndWritesNothing()
@@ -128,12 +129,13 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
     const QByteArray before = f.fileBytes(QStringLiteral("0"));
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(w->isVisible());
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    w->tray()->mnuMainMenu->trigger();
+    app.tray()->mnuMainMenu->trigger();
     QVERIFY(w->isVisible());
     w->closePicture()->click();
     QVERIFY(!w->isVisible());
@@ -157,18 +159,20 @@ void MainWindowTest::noTrayShowsMainWindow()
 void MainWindowTest::windowManagerCloseOnlyHides()
 {
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(!w->close()); // Alt+F4
     QVERIFY(!w->isVisible());
-    QVERIFY(w->Timer1.isActive());
+    QVERIFY(app.Timer1.isActive());
     QCOMPARE(f.quits, 0);
 }
 
 void MainWindowTest::chromeOfMainWindow()
 {
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("Klokkavard"));
     QCOMPARE(w->Label2[0]->text(), QStringLiteral("Klokkavard"));
     QCOMPARE(w->Label2[1]->text(), QStringLiteral("Klokkavard"));
@@ -181,7 +185,7 @@ void MainWindowTest::chromeOfMainWindow()
     QCOMPARE(w->Command2->geometry(), QRect(408, 364, 77, 25));
     QCOMPARE(w->Command1[2]->pos(), QPoint(200, 37));
     QVERIFY(f.platform.taskListWindows.contains(w));
-    const QList<QAction *> menu = w->tray()->mnuMenu->actions();
+    const QList<QAction *> menu = app.tray()->mnuMenu->actions();
     QStringList entries;
     for (QAction *a : menu)
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -313,16 +317,16 @@ void MainWindowTest::exitRequest()
     AppFixture f;
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
-    w->tray()->mnuExit->trigger();
+    app.tray()->mnuExit->trigger();
     QCOMPARE(app.messages().MessageNumber, 3);
     QCOMPARE(app.messages().box()->windowTitle(), QStringLiteral("Klokkavard"));
     QVERIFY(!w->isEnabled());
     QTest::mouseClick(app.messages().box()->Command1[1], Qt::LeftButton); // "Нет"
     QCOMPARE(f.quits, 0);
     QVERIFY(w->isEnabled());
-    QVERIFY(w->Timer1.isActive());
+    QVERIFY(app.Timer1.isActive());
 
-    w->tray()->mnuExit->trigger();
+    app.tray()->mnuExit->trigger();
     QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton); // "Да"
     QCOMPARE(f.quits, 1);
 }
@@ -331,10 +335,10 @@ void MainWindowTest::aboutIsOneWindow()
 {
     AppFixture f;
     Application &app = f.start();
-    app.mainWindow()->tray()->mnuAbout->trigger();
+    app.tray()->mnuAbout->trigger();
     QPointer<AboutWindow> first = app.aboutWindow();
     QVERIFY(first);
-    app.mainWindow()->tray()->mnuAbout->trigger();
+    app.tray()->mnuAbout->trigger();
     QCOMPARE(app.aboutWindow(), first.data());
 }
 
@@ -344,7 +348,7 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     QVERIFY(!w->isVisible());
-    w->tray()->mnuNew->trigger();
+    app.tray()->mnuNew->trigger();
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("Новая запись"));
@@ -353,7 +357,7 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
 
     // Asked again while open: the same editor, with what was typed in it.
     editor->Text1->setPlainText(QStringLiteral("typed"));
-    w->tray()->mnuNew->trigger();
+    app.tray()->mnuNew->trigger();
     QCOMPARE(app.editorWindow(), editor.data());
     QCOMPARE(editor->Text1->toPlainText(), QStringLiteral("typed"));
 
