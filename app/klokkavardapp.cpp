@@ -65,11 +65,11 @@ int RunKlokkavard(int argc, char **argv)
             return 2;
         if (cl.help) {
             const QString module = SoundModule(SoundModule::ProgramModuleFiles()).moduleFile();
-            Print(stdout, cl.helpText +
-                              QStringLiteral("\nReminders are kept in: %1\nSound module: %2\n")
-                                  .arg(QDir::toNativeSeparators(MsgFolder(*dir)),
-                                       module.isEmpty() ? QStringLiteral("none, sounds are unavailable")
-                                                        : QDir::toNativeSeparators(module)));
+            Print(stdout, cl.helpText + QStringLiteral("\nReminders are kept in: %1\n")
+                                            .arg(QDir::toNativeSeparators(MsgFolder(*dir))));
+            Print(stdout, QStringLiteral("Sound module: %1\n")
+                              .arg(module.isEmpty() ? QStringLiteral("none, sounds are unavailable")
+                                                    : QDir::toNativeSeparators(module)));
             return 0;
         }
         if (cl.verbose)

@@ -16,10 +16,11 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    enum class Claim {
-        Claimed, // this process is the program's one instance
+    enum class Claim
+    {
+        Claimed,    // this process is the program's one instance
         HandedOver, // another one runs for the folder and was asked to show its main window
-        Unguarded, // no lock could be had: the program runs without the guard; see why()
+        Unguarded,  // no lock could be had: the program runs without the guard; see why()
     };
 
     // lockFiles: where the lock may be, in the order tried (tests); by default the program
@@ -37,7 +38,12 @@ signals:
     void showRequested();
 
 private:
-    enum class Attempt { Locked, HeldByLiveProcess, Failed };
+    enum class Attempt
+    {
+        Locked,
+        HeldByLiveProcess,
+        Failed
+    };
     QString lockFileAt(int index) const;
     Attempt tryLockAt(const QString &path, QString *failure);
     void listenForRequests();

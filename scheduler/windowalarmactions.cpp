@@ -7,8 +7,7 @@
 WindowAlarmActions::WindowAlarmActions(Platform &platform, const QString &programDir,
                                        const QStringList &soundModules)
     : m_platform(platform), m_programDir(programDir), m_sounds(soundModules)
-{
-}
+{}
 
 WindowAlarmActions::~WindowAlarmActions()
 {

@@ -16,8 +16,9 @@ class WindowAlarmActions final : public AlarmActions
 public:
     // A relative sound path is taken relative to programDir; the player comes from the sound
     // module found among soundModules when the first sound plays.
-    explicit WindowAlarmActions(Platform &platform, const QString &programDir = QString(),
-                                const QStringList &soundModules = SoundModule::ProgramModuleFiles());
+    explicit WindowAlarmActions(
+        Platform &platform, const QString &programDir = QString(),
+        const QStringList &soundModules = SoundModule::ProgramModuleFiles());
     ~WindowAlarmActions() override;
 
     void minimiseAllWindows() override;

@@ -224,7 +224,7 @@ void AlarmWindowsTest::onlyLocalFilesPlay()
     took.start();
     actions.playSound(spec);
     QVERIFY2(took.elapsed() < 1000, "the user-interface thread waited on the sound path");
-    QVERIFY(!player->isPlaying()); // the new sound replaced the old one with silence
+    QVERIFY(!player->isPlaying());  // the new sound replaced the old one with silence
     QCOMPARE(player->file(), tone); // and never reached the player
     QVERIFY(actions.signalWindow()->isVisible());
     QTest::qWait(200);

@@ -19,10 +19,10 @@ struct FullDisk
 {
     explicit FullDisk(const QString &path) : path(path)
     {
-        mounted = QProcess::execute(QStringLiteral("mount"),
-                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                     QStringLiteral("tmpfs"), path}) == 0;
+        mounted =
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), path}) == 0;
         QFile filler(path + QStringLiteral("/filler"));
         if (mounted && filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             const QByteArray block(4096, 'x');
@@ -84,10 +84,10 @@ void SingleInstanceTest::lockFailures_data()
                               << QStringLiteral("No space left on device");
     QTest::newRow("lock file without process id")
         << QStringList{QStringLiteral("empty.lock")} << QStringLiteral("holds no process id");
-    QTest::newRow("all of them")
-        << QStringList{QStringLiteral("folder.lock"), QStringLiteral("read-only/x.lock"),
-                       QStringLiteral("full/x.lock")}
-        << QStringLiteral("No space left on device");
+    QTest::newRow("all of them") << QStringList{QStringLiteral("folder.lock"),
+                                                QStringLiteral("read-only/x.lock"),
+                                                QStringLiteral("full/x.lock")}
+                                 << QStringLiteral("No space left on device");
     QTest::newRow("second place taken")
         << QStringList{QStringLiteral("folder.lock"), QStringLiteral("x.lock")}
         << QStringLiteral("-");
@@ -133,7 +133,8 @@ void SingleInstanceTest::lockFailures()
     QCOMPARE(claimed, SingleInstance::Claim::Unguarded);
     QCOMPARE(again, SingleInstance::Claim::Unguarded);
     QVERIFY2(first.why().contains(reason), qPrintable(first.why()));
-    QVERIFY2(first.why().contains(QDir::toNativeSeparators(places.last())), qPrintable(first.why()));
+    QVERIFY2(first.why().contains(QDir::toNativeSeparators(places.last())),
+             qPrintable(first.why()));
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
