@@ -121,7 +121,12 @@ void Application::tableReplaced()
 
 bool Application::writeReminderFromList(int index, bool ticked)
 {
-    return WriteReminderFromTable(m_programDir, m_table, index, ticked, m_clock.now());
+    const bool written =
+        WriteReminderFromTable(m_programDir, m_table, index, ticked, m_clock.now());
+    // The table follows the check box at once, and the scheduler reads the table.
+    if (written)
+        m_table.Enabled[index] = ticked;
+    return written;
 }
 
 void Application::deleteSelectedReminder()

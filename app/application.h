@@ -57,7 +57,8 @@ public:
 
     // Reads the msg folder into the table and the main list.
     void LoadReminders();
-    // Rewrites the file of list line `index` with its check-box state.
+    // Rewrites the file of list line `index` with its check-box state; once it is written,
+    // the table's `Enabled` follows.
     bool writeReminderFromList(int index, bool ticked);
 
     // Ends the program; tests replace it.

@@ -1,12 +1,11 @@
 #include "app/commandline.h"
 
 #include "buildinfo.h"
+#include "platform/parentconsole.h"
 #include "reminders/remindertable.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-
-#include <cstdio>
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
@@ -66,23 +65,20 @@ std::optional<QString> ResolveProgramDir(const QString &dir, const QString &exec
     return info.absoluteFilePath();
 }
 
-int PrintReminderList(const QString &programDir)
+int PrintReminderList(const QString &programDir, const ParentConsole &console)
 {
     const ReminderTable table = LoadReminders(programDir);
     // The window shows such a folder as an empty list; here an empty output would hide why.
     const QString msg = MsgFolder(programDir);
     if (!QFileInfo(msg).isDir()) {
-        const QByteArray error =
-            QStringLiteral("klokkavard: cannot create the folder %1.\n").arg(msg).toUtf8();
-        std::fwrite(error.constData(), 1, size_t(error.size()), stderr);
+        console.print(stderr,
+                      QStringLiteral("klokkavard: cannot create the folder %1.\n").arg(msg));
         return 2;
     }
-    QByteArray out;
+    QString out;
     for (int i = 0; i < table.size(); ++i) {
-        out += table.Enabled[i] ? "[x] " : "[ ] ";
-        out += table.ScheduleText[i].toUtf8();
-        out += '\n';
+        out += table.Enabled[i] ? QStringLiteral("[x] ") : QStringLiteral("[ ] ");
+        out += table.ScheduleText[i] + u'\n';
     }
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return console.print(stdout, out) ? 0 : 1;
 }

@@ -19,8 +19,10 @@ struct CommandLine
 
 CommandLine ParseCommandLine(const QStringList &arguments);
 
-// Prints the reminder list as the main window shows it, in UTF-8. Returns the exit status.
-int PrintReminderList(const QString &programDir);
+class ParentConsole;
+
+// Prints the reminder list as the main window shows it. Returns the exit status.
+int PrintReminderList(const QString &programDir, const ParentConsole &console);
 
 // The folder that holds msg, or an error text when `dir` names no usable folder.
 std::optional<QString> ResolveProgramDir(const QString &dir, const QString &executableDir,

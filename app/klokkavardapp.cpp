@@ -5,6 +5,7 @@
 #include "app/programdirectory.h"
 #include "app/singleinstance.h"
 #include "buildinfo.h"
+#include "platform/parentconsole.h"
 #include "platform/platform.h"
 #include "reminders/remindertable.h"
 #include "resources/pictures.h"
@@ -14,86 +15,88 @@
 #include <QApplication>
 #include <QDir>
 
-#include <cstdio>
-
 namespace {
 
-void Print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
-QStringList Arguments(int argc, char **argv)
+// Whether the command line asks for a mode that only prints (or for an error message): those
+// need no display. Option names are ASCII, so the raw arguments tell that much; their values
+// are read later from QCoreApplication::arguments(), which on Windows keeps every character.
+bool PrintsOnly(int argc, char **argv)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    return args;
+    const CommandLine cl = ParseCommandLine(args);
+    return cl.help || cl.version || cl.list || !cl.error.isEmpty();
 }
 
-// The folder that holds msg, or nothing after telling why on stderr. Needs the application
+// The folder that holds msg, or nothing with the reason in *error. Needs the application
 // object for the executable's folder.
-std::optional<QString> ProgramDir(const CommandLine &cl)
+std::optional<QString> ProgramDir(const CommandLine &cl, QString *error)
 {
-    QString error;
-    const std::optional<QString> dir = ResolveProgramDir(
-        cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()), &error);
-    if (!dir)
-        Print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
-    return dir;
+    return ResolveProgramDir(cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()),
+                             error);
 }
 
 } // namespace
 
 int RunKlokkavard(int argc, char **argv)
 {
-    const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
-    if (!cl.error.isEmpty()) {
-        Print(stderr, QStringLiteral("klokkavard: %1\n").arg(cl.error));
-        return 2;
-    }
-    if (cl.version) {
-        Print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n"));
-        return 0;
-    }
     QCoreApplication::setApplicationName(QStringLiteral("klokkavard"));
-    if (cl.help || cl.list) {
-        QCoreApplication app(argc, argv);
-        const std::optional<QString> dir = ProgramDir(cl);
-        if (!dir)
+    if (PrintsOnly(argc, argv)) {
+        const ParentConsole console;
+        const QCoreApplication app(argc, argv);
+        const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
+        QString error = cl.error;
+        const std::optional<QString> dir =
+            error.isEmpty() && !cl.version ? ProgramDir(cl, &error) : std::nullopt;
+        if (!error.isEmpty()) {
+            console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
             return 2;
+        }
+        if (cl.version)
+            return console.print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n")) ? 0
+                                                                                                : 1;
         if (cl.help) {
             const QString module = SoundModule(SoundModule::ProgramModuleFiles()).moduleFile();
-            Print(stdout, cl.helpText + QStringLiteral("\nReminders are kept in: %1\n")
-                                            .arg(QDir::toNativeSeparators(MsgFolder(*dir))));
-            Print(stdout, QStringLiteral("Sound module: %1\n")
-                              .arg(module.isEmpty() ? QStringLiteral("none, sounds are unavailable")
-                                                    : QDir::toNativeSeparators(module)));
-            return 0;
+            return console.print(
+                       stdout, cl.helpText +
+                                   QStringLiteral("\nReminders are kept in: %1\nSound module: %2\n")
+                                       .arg(QDir::toNativeSeparators(MsgFolder(*dir)),
+                                            module.isEmpty()
+                                                ? QStringLiteral("none, sounds are unavailable")
+                                                : QDir::toNativeSeparators(module)))
+                       ? 0
+                       : 1;
         }
         if (cl.verbose)
-            Print(stdout,
-                  QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
-        return PrintReminderList(*dir);
+            console.print(
+                stdout,
+                QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
+        return PrintReminderList(*dir, console);
     }
 
     QApplication app(argc, argv);
-    const std::optional<QString> dir = ProgramDir(cl);
-    if (!dir)
+    QString error;
+    const std::optional<QString> dir =
+        ProgramDir(ParseCommandLine(QCoreApplication::arguments()), &error);
+    if (!dir) {
+        ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;
+    }
     SingleInstance instance(*dir);
     switch (instance.claim()) {
     case SingleInstance::Claim::Claimed:
         break;
     case SingleInstance::Claim::HandedOver: // the running program shows its window instead
         if (!instance.why().isEmpty())
-            Print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
+            ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
         return 0;
     case SingleInstance::Claim::Unguarded:
-        Print(stderr, QStringLiteral("klokkavard: no lock file can be made, so nothing keeps a "
-                                     "second copy from running for this folder: %1\n")
-                          .arg(instance.why()));
+        ParentConsole().print(stderr,
+                              QStringLiteral("klokkavard: no lock file can be made, so nothing "
+                                             "keeps a second copy from running for this folder: "
+                                             "%1\n")
+                                  .arg(instance.why()));
         break;
     }
 

@@ -1,5 +1,6 @@
-// The cost of one tick of the due check over a large table, and of rewriting one reminder
-// file from the table (a click in the main list).
+// The cost of one tick of the due check over a large table, of the tick that catches up a
+// day slept through, and of rewriting one reminder file from the table (a click in the main
+// list).
 
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
@@ -22,15 +23,20 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kTicks = 501;
 constexpr int kWrites = 201;
+constexpr int kCatchUps = 11;
+
+// A Tuesday, mid-morning: working-day and every-day rows pass the date test.
+const QDateTime kMorning(QDate(2024, 3, 5), QTime(10, 17, 30));
 
 class FixedClock final : public Clock
 {
 public:
-    explicit FixedClock(const QDateTime &now) : m_now(now) {}
-    QDateTime now() const override { return m_now; }
+    explicit FixedClock(const QDateTime &now) : wall(now) {}
+    QDateTime now() const override { return wall; }
+    qint64 monotonicMs() const override { return monotonic; }
 
-private:
-    QDateTime m_now;
+    QDateTime wall;
+    qint64 monotonic = 0;
 };
 
 class CountingActions final : public AlarmActions
@@ -38,6 +44,7 @@ class CountingActions final : public AlarmActions
 public:
     void minimiseAllWindows() override { ++calls; }
     void showMessage(const QString &) override { ++calls; }
+    void showLateMessage(const QString &, const QTime &) override { ++calls; }
     void playSound(const QString &) override { ++calls; }
     void showShutdownCountdown() override { ++calls; }
     qint64 calls = 0;
@@ -57,8 +64,6 @@ void Append(ReminderTable &t, const QString &dateRule, const QString &dateValue,
     t.Enabled << enabled;
     t.OffComp << false;
     t.HideWin << false;
-    t.Armed << true;
-    t.LastFiredHour << QString();
     t.ScheduleText << QString();
     t.LastIndex = t.size() - 1;
 }
@@ -155,6 +160,28 @@ double TickMicros(ReminderTable table, const Clock &clock, qint64 *fired)
     return MedianOf(times);
 }
 
+// Median time in milliseconds of the tick after a day asleep, which looks at every minute of
+// the day for every row.
+double CatchUpMillis(const ReminderTable &table, qint64 *fired)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < kCatchUps; ++i) {
+        FixedClock clock(kMorning);
+        CountingActions actions;
+        Scheduler scheduler(table, clock, actions);
+        scheduler.CheckDueReminders();
+        actions.calls = 0;
+        clock.wall = clock.wall.addDays(1);
+        clock.monotonic += 500;
+        timer.start();
+        scheduler.CheckDueReminders();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        *fired = actions.calls;
+    }
+    return MedianOf(times);
+}
+
 double WriteMicros(const ReminderTable &table)
 {
     QTemporaryDir program;
@@ -183,8 +210,7 @@ double WriteMicros(const ReminderTable &table)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // A Tuesday, mid-morning: working-day and every-day rows pass the date test.
-    const FixedClock fixed(QDateTime(QDate(2024, 3, 5), QTime(10, 17, 30)));
+    const FixedClock fixed(kMorning);
     const SystemClock system;
     const ReminderTable none = NoneDue();
     const ReminderTable mix = Mix();
@@ -192,14 +218,22 @@ int main(int argc, char **argv)
     qint64 fired = 0;
     TickMicros(mix, fixed, &fired); // warm up
     std::printf("tick over %d reminders, median of %d ticks:\n", kRows, kTicks);
-    std::printf("  none due (fixed dates past), fixed clock:  %8.1f us\n",
-                TickMicros(none, fixed, &fired));
-    std::printf("  none due (fixed dates past), system clock: %8.1f us\n",
-                TickMicros(none, system, &fired));
-    std::printf("  realistic mix, fixed clock:                %8.1f us  (%lld actions)\n",
-                TickMicros(mix, fixed, &fired), static_cast<long long>(fired));
-    std::printf("  realistic mix, system clock:               %8.1f us  (%lld actions)\n",
-                TickMicros(mix, system, &fired), static_cast<long long>(fired));
+    // Each figure is taken before it is printed beside the number of actions it counted.
+    const auto row = [&](const char *what, double figure, const char *unit) {
+        std::printf("  %-44s %8.1f %s  (%lld actions)\n", what, figure, unit,
+                    static_cast<long long>(fired));
+    };
+    double figure = TickMicros(none, fixed, &fired);
+    row("none due (fixed dates past), fixed clock:", figure, "us");
+    figure = TickMicros(none, system, &fired);
+    row("none due (fixed dates past), system clock:", figure, "us");
+    figure = TickMicros(mix, fixed, &fired);
+    row("realistic mix, fixed clock:", figure, "us");
+    figure = TickMicros(mix, system, &fired);
+    row("realistic mix, system clock:", figure, "us");
+    figure = CatchUpMillis(mix, &fired);
+    std::printf("tick after a day asleep, median of %d:\n", kCatchUps);
+    row("realistic mix:", figure, "ms");
     std::printf("WriteReminderFromTable, median of %d writes: %8.1f us\n", kWrites,
                 WriteMicros(mix));
     return 0;

@@ -11,7 +11,8 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // The desktop's own "minimise all windows". Fire and forget: the system acts on its own time.
+    // Minimises all windows of other programs; the program's own stay in view. Fire and forget:
+    // the system acts on its own time.
     virtual void minimiseAllWindows() = 0;
 
     // Starts the shutdown request as a separate program and does not wait for it. False when it

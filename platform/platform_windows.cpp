@@ -18,6 +18,8 @@ public:
     void minimiseAllWindows() override
     {
         // Windows key + M. The M key is never released, as the shortcut has always been sent.
+        // The shell minimises only windows that can be minimised: the alarm windows, frameless
+        // tool windows without a minimise box, stay in view, so nothing is shown again after.
         keybd_event(WindowsKey, 0, 0, 0);
         keybd_event(MKey, 0, 0, 0);
         keybd_event(WindowsKey, 0, KEYEVENTF_KEYUP, 0);

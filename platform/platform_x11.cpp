@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/shutdowncommand.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -50,17 +52,29 @@ xcb_window_t RootWindow(xcb_connection_t *connection)
     return root;
 }
 
-// The first value of a CARDINAL property of the root window; 0 when it is not set.
-uint32_t RootCardinal(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t property)
+// The 32-bit values of a window property asked for earlier; nothing when the window does not
+// have the property (of that type).
+std::optional<QList<uint32_t>> PropertyValues(xcb_connection_t *connection,
+                                              xcb_get_property_cookie_t cookie)
 {
-    uint32_t value = 0;
-    const auto cookie = xcb_get_property(connection, 0, root, property, XCB_ATOM_CARDINAL, 0, 1);
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
-        if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-            value = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+    std::optional<QList<uint32_t>> values;
+    xcb_generic_error_t *error = nullptr; // a window gone meanwhile: taken here, not logged
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, &error);
+    std::free(error);
+    if (reply) {
+        if (reply->format == 32 && reply->type != XCB_ATOM_NONE) {
+            const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            values = QList<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
+        }
         std::free(reply);
     }
-    return value;
+    return values;
+}
+
+xcb_get_property_cookie_t AskProperty(xcb_connection_t *connection, xcb_window_t window,
+                                      xcb_atom_t property, xcb_atom_t type)
+{
+    return xcb_get_property(connection, 0, window, property, type, 0, 1 << 16);
 }
 
 // A client message to the root window, as EWMH asks for requests to the window manager.
@@ -84,6 +98,22 @@ void SendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_
 
 constexpr uint32_t NetWmStateAdd = 1;
 constexpr uint32_t SourceApplication = 1;
+constexpr uint32_t IconicState = 3; // ICCCM
+
+// The desktop's own "show the desktop", which hides every window, ours too.
+void ShowDesktop(xcb_connection_t *connection, xcb_window_t root)
+{
+    const xcb_atom_t showingDesktop = InternAtom(connection, "_NET_SHOWING_DESKTOP");
+    if (showingDesktop == XCB_ATOM_NONE)
+        return;
+    // A window manager still in show-desktop mode ignores the request, though windows may
+    // have been opened or restored since: leave the mode first.
+    const auto showing = PropertyValues(
+        connection, AskProperty(connection, root, showingDesktop, XCB_ATOM_CARDINAL));
+    if (showing && showing->value(0) == 1)
+        SendToWindowManager(connection, root, showingDesktop, {0});
+    SendToWindowManager(connection, root, showingDesktop, {1});
+}
 
 // mapped: the window has been handed to the window manager (shown and not hidden since).
 void AddSkipStates(QWidget *window, bool mapped)
@@ -152,20 +182,53 @@ public:
 class X11Platform final : public Platform
 {
 public:
+    // Minimises the windows of other programs only: the program's own alarm windows have no
+    // taskbar entry to bring them back. Each normal window of the window manager's client list
+    // that is not ours is asked to iconify, as ICCCM describes; only a window manager without
+    // a client list gets the show-desktop request, which takes every window along.
     void minimiseAllWindows() override
     {
         xcb_connection_t *connection = X11Connection();
         if (!connection)
             return;
-        const xcb_atom_t showingDesktop = InternAtom(connection, "_NET_SHOWING_DESKTOP");
-        if (showingDesktop == XCB_ATOM_NONE)
-            return;
         const xcb_window_t root = RootWindow(connection);
-        // A window manager still in show-desktop mode ignores the request, though windows may
-        // have been opened or restored since: leave the mode first.
-        if (RootCardinal(connection, root, showingDesktop) == 1)
-            SendToWindowManager(connection, root, showingDesktop, {0});
-        SendToWindowManager(connection, root, showingDesktop, {1});
+        const auto clients = PropertyValues(
+            connection, AskProperty(connection, root, InternAtom(connection, "_NET_CLIENT_LIST"),
+                                    XCB_ATOM_WINDOW));
+        if (!clients) {
+            ShowDesktop(connection, root);
+            return;
+        }
+
+        const xcb_atom_t pidAtom = InternAtom(connection, "_NET_WM_PID");
+        const xcb_atom_t typeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t normalType = InternAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+        const xcb_atom_t changeState = InternAtom(connection, "WM_CHANGE_STATE");
+        const auto ourPid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+        struct Asked
+        {
+            xcb_window_t window;
+            xcb_get_property_cookie_t pid, type, transientFor;
+        };
+        // All questions first, then the answers: one round trip, not three a window.
+        QList<Asked> asked;
+        for (xcb_window_t window : *clients) {
+            asked.append(
+                {window, AskProperty(connection, window, pidAtom, XCB_ATOM_CARDINAL),
+                 AskProperty(connection, window, typeAtom, XCB_ATOM_ATOM),
+                 AskProperty(connection, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW)});
+        }
+        for (const Asked &client : asked) {
+            const auto pid = PropertyValues(connection, client.pid);
+            const auto types = PropertyValues(connection, client.type);
+            const auto transientFor = PropertyValues(connection, client.transientFor);
+            if (pid && pid->value(0) == ourPid)
+                continue;
+            // Without a type, a window is normal unless it is transient for another (a dialog).
+            const bool normal = types ? types->contains(normalType) : !transientFor;
+            if (normal)
+                SendToWindowManager(connection, client.window, changeState, {IconicState});
+        }
     }
 
     bool startShutdown() override

@@ -4,10 +4,13 @@
 
 QStringList ShutdownCommandLine(const QStringList &systemCommand)
 {
-    // An empty replacement must not fall back to the real request: it starts nothing.
-    if (qEnvironmentVariableIsSet(ShutdownCommandVariable))
-        return QProcess::splitCommand(qEnvironmentVariable(ShutdownCommandVariable));
-    return systemCommand;
+    if (!qEnvironmentVariableIsSet(ShutdownCommandVariable))
+        return systemCommand;
+    // Neither the disabling value nor an empty one may fall back to the real request.
+    const QString value = qEnvironmentVariable(ShutdownCommandVariable).trimmed();
+    if (value == QLatin1String(ShutdownDisabledValue))
+        return {};
+    return QProcess::splitCommand(value);
 }
 
 bool StartShutdownCommand(QProcess &process, const QStringList &systemCommand)

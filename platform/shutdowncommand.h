@@ -8,8 +8,12 @@ class QProcess;
 // shutdown request, so that tests and trial runs never switch the computer off.
 inline constexpr char ShutdownCommandVariable[] = "KLOKKAVARD_SHUTDOWN_COMMAND";
 
+// The value that starts nothing at all. An empty value does the same where the system keeps
+// empty variables, but Windows removes a variable that is set to nothing.
+inline constexpr char ShutdownDisabledValue[] = "none";
+
 // The command to start: the replacement when the variable is set, else systemCommand.
-// A variable that is set but empty gives an empty command.
+// The disabling value, or a variable that is set but empty, gives an empty command.
 QStringList ShutdownCommandLine(const QStringList &systemCommand);
 
 // Starts ShutdownCommandLine(systemCommand) detached through process, which the caller may

@@ -61,8 +61,6 @@ void AppendRow(ReminderTable &table, const QString &fileName, const ReminderRead
     table.Enabled << enabled;
     table.OffComp << offComp;
     table.HideWin << hideWin;
-    table.Armed << true;
-    table.LastFiredHour << QString();
     table.ScheduleText << schedule;
 }
 

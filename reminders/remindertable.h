@@ -22,8 +22,6 @@ struct ReminderTable
     QList<bool> Enabled;
     QList<bool> OffComp;
     QList<bool> HideWin;
-    QList<bool> Armed;
-    QStringList LastFiredHour;
     QStringList ScheduleText; // the list line's text; its check box is `Enabled`
 
     int size() const { return int(FileName.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 // What a fired reminder can ask for. The scheduler calls these in a fixed order and never
 // waits for a window to be closed.
@@ -10,6 +11,8 @@ public:
     virtual ~AlarmActions() = default;
     virtual void minimiseAllWindows() = 0;
     virtual void showMessage(const QString &text) = 0;
+    // The message of a reminder that fires late, with the time it was due.
+    virtual void showLateMessage(const QString &text, const QTime &due) = 0;
     // The sound text exactly as the reminder holds it; it is never "off" here.
     virtual void playSound(const QString &soundSpec) = 0;
     virtual void showShutdownCountdown() = 0;

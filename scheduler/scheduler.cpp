@@ -2,11 +2,32 @@
 
 #include "reminders/rulecodes.h"
 
+#include <QList>
 #include <QStringView>
 
 #include <algorithm>
 
 namespace {
+
+constexpr qint64 kSecondMs = 1000;
+constexpr qint64 kMinuteMs = 60 * kSecondMs;
+constexpr qint64 kHourMs = 60 * kMinuteMs;
+constexpr qint64 kDayMs = 24 * kHourMs;
+
+// Between two ticks the wall clock moves as far as the monotonic clock, half a second. When
+// it moves further by more than the small steps of a clock kept in time, it was set forward,
+// or the computer slept (where the monotonic clock stands still in a suspend).
+constexpr qint64 kClockMovedMs = 5 * kSecondMs;
+// A tick this late: the computer slept (where the monotonic clock runs on in a suspend) or the
+// program was stopped. A busy machine's ticks come far sooner.
+constexpr qint64 kLongestTickMs = kMinuteMs;
+// How old a missed occurrence may be and still fire.
+constexpr qint64 kCatchUpMs = kDayMs;
+// What has fired is remembered a day, and the hour the clocks repeat in autumn.
+constexpr qint64 kRememberMs = kDayMs + kHourMs;
+// The readings that a jump of the zone's offset skips are due in the minute after it; no
+// zone has skipped more than a day.
+constexpr qint64 kLongestSkipMs = kDayMs;
 
 const QString kSoundOff = QStringLiteral("off");
 
@@ -19,16 +40,17 @@ QString TwoDigits(int value)
     return text;
 }
 
-// Today as the date rules compare it: texts, not numbers.
+// A day as the date rules compare it: texts, not numbers.
 struct DayTexts
 {
     explicit DayTexts(const QDate &date)
-        : day(TwoDigits(date.day())), month(TwoDigits(date.month())),
+        : date(date), day(TwoDigits(date.day())), month(TwoDigits(date.month())),
           year(QString::number(date.year())), dayMonth(day + u'.' + month),
           // Qt counts Monday 1 to Sunday 7; only Saturday and Sunday matter here.
           weekend(date.dayOfWeek() >= 6)
     {}
 
+    QDate date;
     QString day;
     QString month;
     QString year;
@@ -65,128 +87,257 @@ bool FixedTimeMatches(QStringView time, const QString &hour, const QString &minu
     return time.mid(0, 1) == hour && time.mid(2, 2) == minute;
 }
 
+// One local minute as the clock face shows it, due in one real minute.
+struct Reading
+{
+    int day; // index into the day texts
+    int hour;
+    int minute;
+    QString hourText;   // as the rules compare it: "9", "14"
+    QString minuteText; // "05"
+    // Skipped when the clocks were put forward: due in the first real minute after.
+    bool skipped;
+    // The real minute's offset from UTC; it tells apart the two real hours that show the
+    // same readings when the clocks are put back.
+    int offsetSecs;
+};
+
+struct Occurrence
+{
+    QString key;
+    QTime due;
+};
+
+// The occurrence of row i that a reading of a day due for that row stands for, if any. Its
+// key is the file name and the due local minute, and for the rules of the hour also the
+// offset, so that they ring in each real hour of a repeated one.
+std::optional<Occurrence> DueOccurrence(const ReminderTable &t, int i, const QDate &date,
+                                        const Reading &r)
+{
+    const QString &rule = t.TimeRule[i];
+    bool everyRealHour = true;
+    QTime due;
+    if (rule == RuleCode::Run)
+        return {};
+    if (rule == RuleCode::OnlyMin) {
+        // Once in every real hour: an hour the clocks skip is not one.
+        if (r.skipped || t.TimeValue[i] != r.minuteText)
+            return {};
+        due = QTime(r.hour, r.minute);
+    } else if (rule == RuleCode::OnlyHour) {
+        if (t.TimeValue[i] != r.hourText)
+            return {};
+        due = QTime(r.hour, 0);
+    } else {
+        if (!FixedTimeMatches(rule, r.hourText, r.minuteText))
+            return {};
+        due = QTime(r.hour, r.minute);
+        everyRealHour = false;
+    }
+    // A file name holds no "/", so no two keys run together.
+    QString key = t.FileName[i] + u'/' + date.toString(Qt::ISODate) + u' ' +
+                  due.toString(QStringLiteral("H:mm"));
+    if (everyRealHour)
+        key += u' ' + QString::number(r.offsetSecs);
+    return Occurrence{key, due};
+}
+
+// The start of the local minute that holds `moment`.
+QDateTime MinuteStart(const QDateTime &moment)
+{
+    const QTime time = moment.time();
+    return moment.addMSecs(-(time.second() * kSecondMs + time.msec()));
+}
+
+// The wall clock left the ticks behind: it moved on further than real time did, or real time
+// went on without a tick. Set back, it has missed nothing: the minutes it passes again get
+// their ticks, and what fired in them is remembered.
+bool LostSight(qint64 wallStepMs, qint64 realStepMs)
+{
+    return wallStepMs > 0 &&
+           (wallStepMs - realStepMs > kClockMovedMs || realStepMs > kLongestTickMs);
+}
+
 } // namespace
 
-Scheduler::Scheduler(ReminderTable &table, const Clock &clock, AlarmActions &actions)
+// Local readings, each due in a real minute, with the date texts of their days.
+class Scheduler::Minutes
+{
+public:
+    // Adds the readings due in the real minute that begins at `start`: its own, and at the
+    // first minute after the clocks were put forward, the ones they skipped. `previous` is the
+    // start of the real minute before.
+    void add(const QDateTime &previous, const QDateTime &start)
+    {
+        // Readings as plain dates and times, compared without any zone.
+        const QDateTime before(previous.date(), previous.time(), Qt::UTC);
+        const QDateTime shown(start.date(), start.time(), Qt::UTC);
+        const int offset = start.offsetFromUtc();
+        if (before.msecsTo(shown) <= kLongestSkipMs) {
+            for (QDateTime r = before.addMSecs(kMinuteMs); r < shown; r = r.addMSecs(kMinuteMs))
+                addReading(r, true, offset);
+        }
+        addReading(shown, false, offset);
+    }
+
+    // The real minute that holds `moment`.
+    static Minutes of(const QDateTime &moment)
+    {
+        const QDateTime start = MinuteStart(moment);
+        Minutes minutes;
+        minutes.add(start.addMSecs(-kMinuteMs), start);
+        return minutes;
+    }
+
+    QList<Reading> readings;
+    QList<DayTexts> days;
+
+private:
+    void addReading(const QDateTime &shown, bool skipped, int offset)
+    {
+        const QDate date = shown.date();
+        if (days.isEmpty() || days.last().date != date)
+            days << DayTexts(date);
+        const QTime time = shown.time();
+        readings << Reading{.day = int(days.size() - 1),
+                            .hour = time.hour(),
+                            .minute = time.minute(),
+                            .hourText = QString::number(time.hour()),
+                            .minuteText = TwoDigits(time.minute()),
+                            .skipped = skipped,
+                            .offsetSecs = offset};
+    }
+};
+
+Scheduler::Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions)
     : m_table(table), m_clock(clock), m_actions(actions)
 {}
 
+// The clock is read once a tick: every row is judged by the same moment, and a pass that
+// runs over midnight cannot fire a row by the new day.
 void Scheduler::CheckDueReminders()
 {
     const QDateTime now = m_clock.now();
-    const QDate today = now.date();
-    // A daily reminder must ring every day, so a new day arms everything as a load would.
-    // Only a date later than any seen before counts: a clock set back across midnight and
-    // running forward again must not ring the same minute twice.
-    if (m_latestDate.isValid() && today > m_latestDate)
-        startNewDay();
-    if (!m_latestDate.isValid() || today > m_latestDate)
-        m_latestDate = today;
-    checkDates(Pass::Tick, now, today < m_latestDate);
+    const Tick tick{now.toMSecsSinceEpoch(), m_clock.monotonicMs()};
+    const std::optional<Tick> last = m_lastTick;
+    m_lastTick = tick;
+    forgetOld(tick.monotonicMs);
+
+    const quint64 generation = m_generation;
+    if (last && LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
+        catchUp(now.addMSecs(last->wallMs - tick.wallMs), now);
+    if (m_generation != generation)
+        return;
+    const Minutes due = Minutes::of(now);
+    walkSwitchedOnRows([&](int i) { fireOnTime(i, due); });
 }
 
 void Scheduler::CheckStartupReminders()
 {
-    checkDates(Pass::Startup, m_clock.now(), false);
+    const DayTexts today(m_clock.now().date());
+    walkSwitchedOnRows([&](int i) {
+        if (DateDue(m_table.DateRule[i], m_table.DateValue[i], today))
+            FireStartupReminder(i);
+    });
 }
 
-// The clock is read once a pass: every row is judged by the same moment, and a pass that
-// runs over midnight cannot fire a row by the new day before the new day has armed it.
-void Scheduler::checkDates(Pass pass, const QDateTime &now, bool replaying)
+// Rows in index order, up to LastIndex as it stood at the start. An action may lead to a load:
+// the rows are other reminders then, left to the next pass.
+template <typename Visit> void Scheduler::walkSwitchedOnRows(Visit visit)
 {
-    const DayTexts day(now.date());
-    const QString hour = QString::number(now.time().hour());
-    const QString minute = TwoDigits(now.time().minute());
     const int last = m_table.LastIndex;
-    int rows = rowCount();
-    for (int i = 0; i <= last && i < rows; ++i) {
-        if (!m_table.Enabled[i] || !m_table.Armed[i])
-            continue;
-        // While the clock stands on a day already passed, a reminder that has rung since
-        // the load may already have rung for this very minute.
-        if (replaying && firedSinceLoad(i))
-            continue;
-        if (!DateDue(m_table.DateRule[i], m_table.DateValue[i], day))
-            continue;
-        const quint64 generation = m_generation;
-        if (pass == Pass::Tick)
-            fireAt(i, hour, minute);
-        else
-            FireStartupReminder(i);
-        // An action led to a load: the rows are other reminders now, left to the next pass.
-        if (m_generation != generation)
-            return;
-        rows = rowCount();
+    const quint64 generation = m_generation;
+    for (int i = 0; i <= last && i < rowCount() && m_generation == generation; ++i) {
+        if (m_table.Enabled[i])
+            visit(i);
     }
+}
+
+void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
+{
+    Minutes missed;
+    QDateTime previous = MinuteStart(std::max(since, now.addMSecs(-kCatchUpMs)));
+    for (QDateTime start = previous.addMSecs(kMinuteMs); start <= now;
+         start = start.addMSecs(kMinuteMs)) {
+        missed.add(previous, start);
+        previous = start;
+    }
+    walkSwitchedOnRows([&](int i) {
+        QStringList keys;
+        QTime due;
+        int day = -1;
+        bool dayDue = false;
+        for (const Reading &r : missed.readings) {
+            if (r.day != day) {
+                day = r.day;
+                dayDue = DateDue(m_table.DateRule[i], m_table.DateValue[i], missed.days[day]);
+            }
+            if (!dayDue)
+                continue;
+            const std::optional<Occurrence> o = DueOccurrence(m_table, i, missed.days[day].date, r);
+            if (o && !m_fired.contains(o->key) && !keys.contains(o->key)) {
+                keys << o->key;
+                due = o->due;
+            }
+        }
+        if (keys.isEmpty())
+            return;
+        for (const QString &key : keys)
+            remember(key);
+        runActions(i, due);
+    });
 }
 
 void Scheduler::FireReminder(int index)
 {
-    const QTime time = m_clock.now().time();
-    fireAt(index, QString::number(time.hour()), TwoDigits(time.minute()));
+    if (index >= 0 && index < rowCount())
+        fireOnTime(index, Minutes::of(m_clock.now()));
 }
 
-void Scheduler::fireAt(int index, const QString &hour, const QString &minute)
+void Scheduler::fireOnTime(int index, const Minutes &due)
 {
-    if (index < 0 || index >= rowCount())
-        return;
-    const QString &rule = m_table.TimeRule[index];
-    if (rule == RuleCode::Run)
-        return;
-
-    if (rule == RuleCode::OnlyMin) {
-        if (m_table.TimeValue[index] != minute || m_table.LastFiredHour[index] == hour)
-            return;
-        markFired(index);
-        const quint64 generation = m_generation;
-        runActions(index);
-        // The hour is read again: the actions may have taken the clock into the next hour.
-        if (m_generation == generation && index < rowCount())
-            m_table.LastFiredHour[index] = QString::number(m_clock.now().time().hour());
+    for (const Reading &r : due.readings) {
+        const DayTexts &day = due.days[r.day];
+        if (!DateDue(m_table.DateRule[index], m_table.DateValue[index], day))
+            continue;
+        const std::optional<Occurrence> o = DueOccurrence(m_table, index, day.date, r);
+        if (!o || m_fired.contains(o->key))
+            continue;
+        // Remembered before the actions, so nothing they start can fire it again.
+        remember(o->key);
+        runActions(index, QTime());
         return;
     }
-
-    const bool due = rule == RuleCode::OnlyHour ? m_table.TimeValue[index] == hour
-                                                : FixedTimeMatches(rule, hour, minute);
-    if (!due)
-        return;
-    // Disarmed before the actions, so nothing they start can fire the reminder again.
-    m_table.Armed[index] = false;
-    markFired(index);
-    runActions(index);
 }
 
 void Scheduler::FireStartupReminder(int index)
 {
     if (index < 0 || index >= rowCount() || m_table.TimeRule[index] != RuleCode::Run)
         return;
-    runActions(index);
+    runActions(index, QTime());
 }
 
 void Scheduler::tableReloaded()
 {
     ++m_generation;
-    m_latestDate = QDate();
-    m_fired.clear();
 }
 
-void Scheduler::startNewDay()
+void Scheduler::remember(const QString &occurrence)
 {
-    const int rows = rowCount();
-    for (int i = 0; i < rows; ++i) {
-        m_table.Armed[i] = true;
-        m_table.LastFiredHour[i] = QString();
-    }
+    m_fired.insert(occurrence, m_clock.monotonicMs());
 }
 
-void Scheduler::markFired(int index)
+void Scheduler::forgetOld(qint64 monotonicMs)
 {
-    if (index >= m_fired.size())
-        m_fired.resize(rowCount(), false);
-    m_fired[index] = true;
+    if (monotonicMs - m_forgottenAt < kHourMs)
+        return;
+    m_forgottenAt = monotonicMs;
+    m_fired.removeIf([monotonicMs](const QHash<QString, qint64>::iterator &fired) {
+        return monotonicMs - fired.value() > kRememberMs;
+    });
 }
 
-void Scheduler::runActions(int index)
+void Scheduler::runActions(int index, const QTime &late)
 {
     // Copies: an action may lead to a reload that replaces the table.
     const bool hideWin = m_table.HideWin[index];
@@ -195,13 +346,19 @@ void Scheduler::runActions(int index)
     const QString sound = m_table.SoundSpec[index];
     const bool offComp = m_table.OffComp[index];
 
-    if (hideWin)
+    // Late, a reminder only tells: it never minimises the windows of someone who has just
+    // come back, nor shuts down a computer that has just woken up.
+    if (hideWin && !late.isValid())
         m_actions.minimiseAllWindows();
-    if (winMsg)
-        m_actions.showMessage(message);
+    if (winMsg) {
+        if (late.isValid())
+            m_actions.showLateMessage(message, late);
+        else
+            m_actions.showMessage(message);
+    }
     if (sound != kSoundOff)
         m_actions.playSound(sound);
-    if (offComp)
+    if (offComp && !late.isValid())
         m_actions.showShutdownCountdown();
 }
 
@@ -209,12 +366,7 @@ int Scheduler::rowCount() const
 {
     const ReminderTable &t = m_table;
     return int(
-        std::min({t.DateRule.size(), t.DateValue.size(), t.TimeRule.size(), t.TimeValue.size(),
-                  t.SoundSpec.size(), t.WinMsg.size(), t.MessageText.size(), t.Enabled.size(),
-                  t.OffComp.size(), t.HideWin.size(), t.Armed.size(), t.LastFiredHour.size()}));
-}
-
-bool Scheduler::firedSinceLoad(int index) const
-{
-    return index < m_fired.size() && m_fired[index];
+        std::min({t.FileName.size(), t.DateRule.size(), t.DateValue.size(), t.TimeRule.size(),
+                  t.TimeValue.size(), t.SoundSpec.size(), t.WinMsg.size(), t.MessageText.size(),
+                  t.Enabled.size(), t.OffComp.size(), t.HideWin.size()}));
 }

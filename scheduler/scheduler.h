@@ -4,50 +4,66 @@
 #include "scheduler/alarmactions.h"
 #include "scheduler/clock.h"
 
-#include <QDate>
-#include <QList>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QTime>
 
-// Decides which reminders are due and takes their actions. It works on the program's one
+#include <optional>
+
+// Decides which reminders are due and takes their actions. It reads the program's one
 // ReminderTable, which it holds by reference: a load replaces the table's contents and then
-// calls tableReloaded(). Firing writes only `Armed` and `LastFiredHour`.
+// calls tableReloaded().
+//
+// An occurrence is one reminder (its file name) at one due local minute, or at one real hour
+// for the rules of the hour. Each fires at most once: what has fired is remembered for a day,
+// across loads, edits and moves of the clock. Occurrences that fell due while the program
+// lost sight of the clock (the computer slept, the clock was set forward) fire once, late, at
+// the next tick, if they are at most a day old.
 class Scheduler
 {
 public:
-    Scheduler(ReminderTable &table, const Clock &clock, AlarmActions &actions);
+    Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions);
 
     // The tick pass, run by the main window's timer.
     void CheckDueReminders();
     // The start-up pass, run once after every load.
     void CheckStartupReminders();
 
+    // Fires row `index` if the current minute is due for it and has not fired it yet.
     void FireReminder(int index);
     void FireStartupReminder(int index);
 
-    // The table was loaded anew: every row is armed again and the day tracking starts afresh.
+    // The table was loaded anew; what has fired is still remembered.
     void tableReloaded();
 
 private:
-    enum class Pass
+    class Minutes;
+    struct Tick
     {
-        Tick,
-        Startup
+        qint64 wallMs;
+        qint64 monotonicMs;
     };
 
-    void checkDates(Pass pass, const QDateTime &now, bool replaying);
-    void fireAt(int index, const QString &hour, const QString &minute);
-    void startNewDay();
-    void markFired(int index);
-    void runActions(int index);
+    // Fires, late and once a reminder, the occurrences due in the real minutes that began
+    // after `since`, up to `now`, that have not fired.
+    void catchUp(const QDateTime &since, const QDateTime &now);
+    // Fires row `index` on time for the first of `due` that it has not fired.
+    void fireOnTime(int index, const Minutes &due);
+    template <typename Visit> void walkSwitchedOnRows(Visit visit);
+    void remember(const QString &occurrence);
+    void forgetOld(qint64 monotonicMs);
+    // `late`: the time the reminder was due, or null when it fires on time.
+    void runActions(int index, const QTime &late);
     int rowCount() const;
-    bool firedSinceLoad(int index) const;
 
-    ReminderTable &m_table;
+    const ReminderTable &m_table;
     const Clock &m_clock;
     AlarmActions &m_actions;
-    // The latest local date a tick has seen since the last load; null before the first tick.
-    QDate m_latestDate;
-    // Rows the tick pass has fired since the last load, indexed like the table.
-    QList<bool> m_fired;
+    // The occurrences that have fired, with the monotonic time they fired at.
+    QHash<QString, qint64> m_fired;
+    qint64 m_forgottenAt = 0;
+    std::optional<Tick> m_lastTick;
     // Counts the loads, so a pass notices when an action led to one.
     quint64 m_generation = 0;
 };

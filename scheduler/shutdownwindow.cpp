@@ -60,6 +60,8 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
 
     Command1[0] = MakeWordButton(QStringLiteral("Выключить"), TwRect(1200, 1800, 1815, 375), this);
     Command1[1] = MakeWordButton(QStringLiteral("Отмена"), TwRect(3120, 1800, 1815, 375), this);
+    // Only a click means "shut down now": the button never holds the focus, so no key presses it.
+    Command1[0]->setFocusPolicy(Qt::NoFocus);
     connect(Command1[0], &QPushButton::clicked, this, [this] { m_platform.startShutdown(); });
     connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
     // Neither Enter nor Escape ever starts the shutdown.
@@ -68,6 +70,8 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     addClosePicture(5970, 82);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
+    // It comes while the user may be typing in another program: it never takes the keyboard.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     SetTopmost(this, true);
     platform.keepOutOfTaskList(this);
     CenterOnScreen(this);

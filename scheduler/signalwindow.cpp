@@ -25,6 +25,12 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
     font.setPointSize(12);
     Label1->setFont(font);
 
+    lblLate = new QLabel(this);
+    lblLate->setTextFormat(Qt::PlainText);
+    lblLate->setFont(font);
+    lblLate->setGeometry(TwRect(240, 5460, 5760, 375));
+    lblLate->hide();
+
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 4080, 1155, 375), this);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     setDefaultButton(Command2);
@@ -36,6 +42,9 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
     Label1->setGeometry(TwRect(240, 600, 6975, 4695));
     Command2->move(Tw(6120), Tw(5460));
     addClosePicture(7020, 80);
+    // It comes while the user may be typing in another program: a stray Return must not
+    // close it unread, so it never takes the keyboard.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     SetTopmost(this, true);
     platform.keepOutOfTaskList(this);
     CenterOnScreen(this);
@@ -43,10 +52,15 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
 
 SignalWindow::~SignalWindow() = default;
 
-void SignalWindow::setMessage(const QString &text)
+void SignalWindow::setMessage(const QString &text, const QTime &due)
 {
     QString shown = text;
     Label1->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblLate->setText(
+        due.isValid()
+            ? QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")))
+            : QString());
+    lblLate->setVisible(due.isValid());
 }
 
 void SignalWindow::playSound(const QString &soundSpec)

@@ -2,6 +2,8 @@
 
 #include "app/windowchrome.h"
 
+#include <QTime>
+
 #include <memory>
 
 class Platform;
@@ -20,13 +22,15 @@ public:
                  QWidget *parent = nullptr);
     ~SignalWindow() override;
 
-    void setMessage(const QString &text);
+    // `due`, when given, is the time a reminder firing late was due: the window says so.
+    void setMessage(const QString &text, const QTime &due = QTime());
     // Only a local regular file is played, never a URL; anything else is silence, and it
     // ends the sound that was playing, as a new sound would.
     void playSound(const QString &soundSpec);
     void stopSound();
 
     QLabel *Label1 = nullptr;
+    QLabel *lblLate = nullptr;
     QPushButton *Command2 = nullptr;
     // Created when a sound is first played, so a system without decoders runs the rest.
     SoundPlayer *MP1() const { return m_player.get(); }

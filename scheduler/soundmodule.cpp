@@ -1,18 +1,16 @@
 #include "scheduler/soundmodule.h"
 
+#include "platform/parentconsole.h"
 #include "scheduler/soundplayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-
 SoundModule::SoundModule(QStringList moduleFiles) : m_files(std::move(moduleFiles))
 {
     report = [](const QString &why) {
-        const QByteArray line = QStringLiteral("klokkavard: %1\n").arg(why).toUtf8();
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(why));
     };
 }
 

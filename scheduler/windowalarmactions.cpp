@@ -39,8 +39,13 @@ SignalWindow &WindowAlarmActions::ensureSignalWindow()
 
 void WindowAlarmActions::showMessage(const QString &text)
 {
+    showLateMessage(text, QTime());
+}
+
+void WindowAlarmActions::showLateMessage(const QString &text, const QTime &due)
+{
     SignalWindow &window = ensureSignalWindow();
-    window.setMessage(text);
+    window.setMessage(text, due);
     ShowInFront(&window);
 }
 

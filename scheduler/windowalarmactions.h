@@ -23,6 +23,7 @@ public:
 
     void minimiseAllWindows() override;
     void showMessage(const QString &text) override;
+    void showLateMessage(const QString &text, const QTime &due) override;
     void playSound(const QString &soundSpec) override;
     void showShutdownCountdown() override;
 

@@ -2,6 +2,8 @@
 # Installs what is missing, builds, and runs every test (unit, window and end-to-end); then
 # builds again with AddressSanitizer and UndefinedBehaviorSanitizer (./build-asan, or
 # $ASAN_BUILD_DIR) and runs the unit and window tests there. Any sanitizer report fails.
+# Last, cross-builds for Windows (./build-windows, with klokkavard-windows-x64.zip) and runs
+# the Windows tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -18,5 +20,9 @@ bash tools/build.sh
 
 asan_dir="${ASAN_BUILD_DIR:-build-asan}"
 BUILD_DIR="$asan_dir" BUILD_TYPE=Debug bash tools/build.sh -DKLOKKAVARD_SANITIZE=ON
-cd "$asan_dir"
-ctest -L 'unit|gui' --output-on-failure -j"$(nproc)" --timeout 600
+(cd "$asan_dir" && ctest -L 'unit|gui' --output-on-failure -j"$(nproc)" --timeout 600)
+
+windows_started=$SECONDS
+bash tools/windows/build.sh
+(cd "${WINDOWS_BUILD_DIR:-build-windows}" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+echo "Windows build and tests: $((SECONDS - windows_started)) s"

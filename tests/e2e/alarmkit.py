@@ -1,6 +1,7 @@
 """What the alarm scenarios share: reminder files written byte for byte as the program writes
 them, a shutdown recorder of the test's own, and starting Klokkavard with both."""
 
+import calendar
 import os
 import stat
 import time
@@ -79,6 +80,32 @@ class ShutdownRecorder:
             return 0
 
 
+class FakeClock:
+    """The program's wall clock as an offset from the real one, kept in a file that libfaketime
+    reads at every clock call, so that it can be set while the program runs."""
+
+    def __init__(self, out_dir):
+        self.path = os.path.join(out_dir, "fake-clock")
+        self.offset = 0.0
+
+    def env(self):
+        return {"LD_PRELOAD": harness.find_libfaketime(), "FAKETIME_TIMESTAMP_FILE": self.path,
+                "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+    def set(self, moment):
+        """Sets the clock to moment, 'YYYY-MM-DD hh:mm:ss' (UTC, the program's time zone)."""
+        target = calendar.timegm(time.strptime(moment, "%Y-%m-%d %H:%M:%S"))
+        self.offset = target - time.time()
+        # Replaced whole: the program must never read half a line.
+        with open(self.path + ".new", "w") as f:
+            f.write(f"{self.offset:+.3f}\n")
+        os.replace(self.path + ".new", self.path)
+        harness.log(f"the program's clock set to {moment}")
+
+    def now(self):
+        return time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(time.time() + self.offset))
+
+
 def start_klokkavard(desk, exe, directory, recorder, name="klokkavard", env=None,
                      faketime=None):
     """Starts the program on the desktop with its own directory. The shutdown request is always
@@ -116,3 +143,23 @@ def check_message(desk, window, shot, expected):
 def close_signal_window(desk, window):
     desk.click(window, *SIGNAL_OK)
     desk.wait_window_gone(window, 5)
+
+
+def run_cases(desk, cases, try_case):
+    """Runs try_case(case, *details) for each (case, *details) of a table, each on its own: a
+    failing case is logged and the next one runs, and the programs a case started are ended
+    after it. Fails once all have run if any case failed."""
+    failed = []
+    for case, *details in cases:
+        harness.log(f"case: {case}")
+        programs = len(desk.programs)
+        try:
+            try_case(case, *details)
+        except harness.Failure as failure:
+            failed.append(case)
+            harness.log(f"FAIL: {case}: {failure}")
+        finally:
+            for program in desk.programs[programs:]:
+                program.end()
+    if failed:
+        raise harness.Failure(f"{len(failed)} of {len(cases)} cases failed: {', '.join(failed)}")

@@ -111,14 +111,13 @@ void CheckLoad(QByteArrayView bytes, const ReminderRead &read)
     for (qsizetype n : {table.DateRule.size(), table.DateValue.size(), table.TimeRule.size(),
                         table.TimeValue.size(), table.SoundSpec.size(), table.WinMsg.size(),
                         table.MessageText.size(), table.Enabled.size(), table.OffComp.size(),
-                        table.HideWin.size(), table.Armed.size(), table.LastFiredHour.size(),
-                        table.ScheduleText.size()})
+                        table.HideWin.size(), table.ScheduleText.size()})
         Expect(n == rows, "the table's columns differ in length");
     if (rows == 1) {
         const ReminderLines lines = LinesOf(read);
-        Expect(table.FileName[0] == QStringLiteral("0") && table.Armed[0] &&
-                   table.MessageText[0] == lines.message && table.SoundSpec[0] == lines.sound &&
-                   table.DateValue[0] == lines.dateValue && table.TimeValue[0] == lines.timeValue,
+        Expect(table.FileName[0] == QStringLiteral("0") && table.MessageText[0] == lines.message &&
+                   table.SoundSpec[0] == lines.sound && table.DateValue[0] == lines.dateValue &&
+                   table.TimeValue[0] == lines.timeValue,
                "the row differs from the file's reading");
     }
 }

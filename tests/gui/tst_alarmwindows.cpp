@@ -71,6 +71,7 @@ class AlarmWindowsTest : public QObject
 private slots:
     void messageWindowShowsPlainTextTopmost();
     void laterMessageReplacesText();
+    void lateMessageSaysWhenItWasDue();
     void soundAloneLeavesWindowHidden();
     void closingStopsTheSound_data();
     void closingStopsTheSound();
@@ -102,6 +103,7 @@ void AlarmWindowsTest::messageWindowShowsPlainTextTopmost()
     QCOMPARE(w->Label1->text(), QStringLiteral("<b>first</b>\nsecond"));
     QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(!w->isDraggable());
     QCOMPARE(w->size(), QSize(493, 397));
     QCOMPARE(w->Label1->geometry(), QRect(16, 40, 465, 313));
@@ -129,6 +131,30 @@ void AlarmWindowsTest::laterMessageReplacesText()
     actions.showMessage(QStringLiteral("third"));
     QVERIFY(actions.signalWindow());
     QCOMPARE(actions.signalWindow()->Label1->text(), QStringLiteral("third"));
+}
+
+void AlarmWindowsTest::lateMessageSaysWhenItWasDue()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("on time"));
+    SignalWindow *w = actions.signalWindow();
+    QVERIFY(!w->lblLate->isVisible());
+
+    actions.showLateMessage(QStringLiteral("first\r\nsecond"), QTime(9, 0));
+    QCOMPARE(actions.signalWindow(), w);
+    QCOMPARE(w->Label1->text(), QStringLiteral("first\nsecond"));
+    QVERIFY(w->lblLate->isVisible());
+    QCOMPARE(w->lblLate->text(), QStringLiteral("Должно было сработать в 9:00"));
+    QCOMPARE(w->lblLate->textFormat(), Qt::PlainText);
+    // Below the message, beside "Ok".
+    QCOMPARE(w->lblLate->geometry(), QRect(16, 364, 384, 25));
+
+    actions.showLateMessage(QStringLiteral("later"), QTime(23, 5));
+    QCOMPARE(w->lblLate->text(), QStringLiteral("Должно было сработать в 23:05"));
+    // A reminder on time replaces the text, and the window no longer says it is late.
+    actions.showMessage(QStringLiteral("on time"));
+    QVERIFY(!w->lblLate->isVisible());
 }
 
 void AlarmWindowsTest::soundAloneLeavesWindowHidden()
@@ -239,8 +265,10 @@ void AlarmWindowsTest::localFilesPlay_data()
                               << QStringLiteral("%DIR%/sounds/сигнал.wav");
     QTest::newRow("relative to the program directory")
         << QStringLiteral("sounds/сигнал.wav") << QStringLiteral("%DIR%/sounds/сигнал.wav");
+#ifdef Q_OS_UNIX // a link on Windows is a shortcut file (.lnk)
     QTest::newRow("link to a sound")
         << QStringLiteral("%DIR%/link.wav") << QStringLiteral("%DIR%/link.wav");
+#endif
 }
 
 void AlarmWindowsTest::localFilesPlay()
@@ -250,7 +278,9 @@ void AlarmWindowsTest::localFilesPlay()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sounds")));
     const QString tone = WriteToneWave(dir.filePath(QStringLiteral("sounds/сигнал.wav")));
+#ifdef Q_OS_UNIX
     QVERIFY(QFile::link(tone, dir.filePath(QStringLiteral("link.wav"))));
+#endif
     spec.replace(QStringLiteral("%DIR%"), dir.path());
     played.replace(QStringLiteral("%DIR%"), dir.path());
 
@@ -295,6 +325,7 @@ void AlarmWindowsTest::countdownRunsOut()
     QVERIFY(off && off->isVisible());
     QCOMPARE(off->windowTitle(), QStringLiteral("Отключение компьютера"));
     QVERIFY(off->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(off->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QCOMPARE(off->size(), QSize(424, 162));
     QCOMPARE(off->picBar->geometry(), QRect(20, 88, 385, 13));
     QVERIFY(off->Timer1.isActive());
@@ -378,19 +409,41 @@ void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
 void AlarmWindowsTest::countdownKeysNeverShutDown_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::addColumn<bool>("cancels"); // pressed on the window itself
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false;
 }
 
+// Should the countdown get the keyboard after all (from a window manager that hands it over
+// regardless), no key means "Выключить", whichever of its widgets that can hold the focus
+// holds it; Escape and Enter on the window cancel.
 void AlarmWindowsTest::countdownKeysNeverShutDown()
 {
     QFETCH(int, key);
+    QFETCH(bool, cancels);
     FakePlatform platform;
     WindowAlarmActions actions(platform);
-    actions.showShutdownCountdown();
-    QPointer<ShutdownWindow> off = actions.shutdownWindow();
-    QTest::keyClick(off, Qt::Key(key));
-    QTRY_VERIFY(off.isNull()); // cancelled
+    int tried = 0;
+    for (int i = 0;; ++i) {
+        actions.showShutdownCountdown(); // a fresh one after a cancel
+        QPointer<ShutdownWindow> off = actions.shutdownWindow();
+        QList<QWidget *> targets{off};
+        for (QWidget *child : off->findChildren<QWidget *>()) {
+            if (child->focusPolicy() != Qt::NoFocus)
+                targets.append(child);
+        }
+        if (i == targets.size())
+            break;
+        if (i > 0)
+            targets[i]->setFocus();
+        QTest::keyClick(targets[i], Qt::Key(key));
+        if (i == 0)
+            QTRY_COMPARE(off.isNull(), cancels);
+        ++tried;
+    }
+    QVERIFY(tried >= 2); // the window and at least "Отмена"
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 

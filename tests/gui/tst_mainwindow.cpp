@@ -31,6 +31,7 @@ private slots:
     void chromeOfMainWindow();
     void listClickRewritesThatFile();
     void failedWriteShowsOldCheckState();
+    void switchingInTheListTakesEffectAtOnce();
     void spaceTogglesFocusedLine();
     void deleteAsksThenDeletesRightFile();
     void commandsWithoutSelection_data();
@@ -206,15 +207,16 @@ void MainWindowTest::listClickRewritesThatFile()
     w->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
-    // Clearing line 1's check box writes "-" into file 1 and leaves the table as it was.
+    // Clearing line 1's check box writes "-" into file 1, and the table follows.
     QListWidgetItem *item = w->List1->item(1);
+    QVERIFY(item);
     item->setCheckState(Qt::Unchecked);
     const QByteArray written = f.fileBytes(QStringLiteral("1"));
     QVERIFY(written.contains("[select]\r\n-\r\n"));
     QVERIFY(written.contains("[date]\r\nweekend\r\n[time]\r\nonly_min\r\n30\r\n"));
     QVERIFY(written.contains("05.03.2026 14:04:50 ..........................\r\n"));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), untouched);
-    QVERIFY(app.table().Enabled[1]);
+    QCOMPARE(app.table().Enabled, (QList<bool>{true, false}));
     QCOMPARE(w->List1->count(), 2);
 }
 
@@ -230,6 +232,7 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     QVERIFY(QDir().rename(f.msgDir(), away));
     w->List1->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
+    QVERIFY(f.app->table().Enabled[0]);
     QVERIFY(QDir().rename(away, f.msgDir()));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
     w->List1->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
@@ -240,6 +243,32 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     w->List1->item(0)->setCheckState(Qt::Checked);
     QCOMPARE(w->List1->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
+}
+
+// The tick goes by the check box as soon as the file holds it, not at the next load.
+void MainWindowTest::switchingInTheListTakesEffectAtOnce()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
+                  QString(), true, QStringLiteral("tea"));
+    MainWindow *w = f.start().mainWindow();
+    QListWidgetItem *item = w->List1->item(0);
+    item->setCheckState(Qt::Unchecked);
+    f.clock.advanceSecs(10); // 14:05:00
+    w->tick();
+    QCOMPARE(f.actions.calls, QStringList());
+
+    item->setCheckState(Qt::Checked);
+    f.clock.advanceMs(500);
+    w->tick();
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
+
+    // Off and on again in the same minute: it has rung for this minute.
+    item->setCheckState(Qt::Unchecked);
+    item->setCheckState(Qt::Checked);
+    f.clock.advanceMs(500);
+    w->tick();
+    QCOMPARE(f.actions.calls.size(), 1);
 }
 
 void MainWindowTest::spaceTogglesFocusedLine()

@@ -59,6 +59,9 @@ void PlatformTest::commandLine_data()
     QTest::newRow("quoted arguments") << true << R"("/my tools/rec" -x "two words")"
                                       << QStringList{"/my tools/rec", "-x", "two words"};
     // Never the real request in its place.
+    QTest::newRow("disabled") << true << "none" << QStringList{};
+    QTest::newRow("disabled, blanks around") << true << " none " << QStringList{};
+    QTest::newRow("a program named otherwise") << true << "None" << QStringList{"None"};
     QTest::newRow("set but empty") << true << "" << QStringList{};
     QTest::newRow("set to blanks") << true << "   " << QStringList{};
 }
@@ -73,6 +76,8 @@ void PlatformTest::commandLine()
         qputenv(ShutdownCommandVariable, value.toLocal8Bit());
     else
         qunsetenv(ShutdownCommandVariable);
+    if (set && !qEnvironmentVariableIsSet(ShutdownCommandVariable))
+        QSKIP("this system removes a variable set to nothing: \"none\" is the way to disable");
     QCOMPARE(ShutdownCommandLine({"systemctl", "poweroff"}), expected);
 }
 
@@ -80,21 +85,12 @@ void PlatformTest::commandLine()
 // notes its end: a start that waited for it, or killed it, shows in the files.
 void PlatformTest::startsReplacementDetachedOnce()
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/klokkavard test-XXXXXX"));
     QVERIFY(dir.isValid());
-    const QString script = dir.filePath("recorder.sh");
-    {
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n"
-                   "dir=$(dirname \"$0\")\n"
-                   "echo \"start:$#:$*\" >> \"$dir/started\"\n"
-                   "i=0\n"
-                   "while [ ! -e \"$dir/go\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
-                   "echo done >> \"$dir/finished\"\n");
-        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-    }
-    qputenv(ShutdownCommandVariable, QString("\"%1\" now \"two words\"").arg(script).toLocal8Bit());
+    qputenv(ShutdownCommandVariable,
+            QString("\"%1\" \"%2\" now \"two words\"")
+                .arg(QStringLiteral(KLOKKAVARD_SHUTDOWN_RECORDER), dir.path())
+                .toLocal8Bit());
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -129,6 +125,7 @@ void PlatformTest::commandThatCannotStart()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // A script on Linux; on Windows, text in a file that is no program.
     QFile plain(dir.filePath("plain.txt"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
@@ -145,7 +142,9 @@ void PlatformTest::commandThatCannotStart()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
-// Under the offscreen platform there is no window manager to ask.
+// Under the offscreen platform there is no window manager to ask. On Windows the calls go
+// to the system itself: minimise-all would reach the real desktop, and a window is kept out
+// of the task list as a tool window.
 void PlatformTest::windowCallsOffX11LeaveTheWindowAlone()
 {
     QWidget window;
@@ -153,13 +152,20 @@ void PlatformTest::windowCallsOffX11LeaveTheWindowAlone()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const Qt::WindowFlags flags = window.windowFlags();
+    const bool windows = QSysInfo::productType() == QLatin1String("windows");
 
     auto platform = CreateSystemPlatform();
-    platform->minimiseAllWindows();
+    if (!windows)
+        platform->minimiseAllWindows();
     platform->keepOutOfTaskList(&window);
     platform->keepOutOfTaskList(&window);
 
     QVERIFY(window.isVisible());
+    if (windows) {
+        QCOMPARE(window.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QCOMPARE(window.windowFlags() & ~Qt::WindowType_Mask, flags & ~Qt::WindowType_Mask);
+        QSKIP("minimise-all not sent: on Windows it would reach the desktop (end-to-end only)");
+    }
     QCOMPARE(window.windowFlags(), flags);
 }
 

@@ -297,6 +297,8 @@ void SoundBrowserTest::driveNotReady()
     QFETCH(int, driveAfterOk);
     QFETCH(QString, folderAfterOk);
     QFETCH(QString, secondMessageDrive);
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("drives are played by folders here; on Windows the list shows drive letters");
 
     const QDir dir(m_dir->path());
     Touch(dir.filePath(QStringLiteral("A/a1.wav")));

@@ -6,15 +6,28 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
 
-// Code page 1251 through Qt's own converter, kept apart from the program's encoder so a
-// fault there cannot hide itself in the expected bytes.
+// Bytes 0x80 to 0xFF of code page 1251 as characters, as the code page's chart shows them;
+// spelt out here apart from the program's table, so a fault there cannot hide itself in the
+// expected bytes.
+inline const QString &Cp1251UpperHalfChart()
+{
+    static const QString chart = QString::fromUtf16(
+        u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\u0098™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕї"
+        u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
+    return chart;
+}
+
+// Code page 1251 through the chart; test texts hold only characters it has.
 inline QByteArray Cp1251(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const qsizetype upper = Cp1251UpperHalfChart().indexOf(c);
+        bytes += c.unicode() < 0x80 ? char(c.unicode()) : upper < 0 ? '?' : char(0x80 + upper);
+    }
+    return bytes;
 }
 
 // Lines joined with CR LF after each, as the program writes them.

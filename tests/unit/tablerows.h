@@ -1,6 +1,6 @@
 #pragma once
 
-// Builds ReminderTable rows in memory, the way a load leaves them (armed, no hour fired).
+// Builds ReminderTable rows in memory, the way a load leaves them.
 
 #include "reminders/remindertable.h"
 
@@ -35,8 +35,6 @@ inline void AppendRow(ReminderTable &table, const TableRow &row, QString fileNam
     table.Enabled << row.enabled;
     table.OffComp << row.offComp;
     table.HideWin << row.hideWin;
-    table.Armed << true;
-    table.LastFiredHour << QString();
     table.ScheduleText << QString();
     table.LastIndex = table.size() - 1;
 }

@@ -31,7 +31,10 @@ Run RunProgram(const QStringList &arguments,
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    // A Windows console program ends its lines with CR LF; the lines themselves must agree.
     run.out = process.readAllStandardOutput();
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        run.out.replace("\r\n", "\n");
     run.err = process.readAllStandardError();
     return run;
 }

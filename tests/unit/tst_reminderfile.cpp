@@ -3,6 +3,7 @@
 #include "reminders/codepage1251.h"
 #include "reminders/reminderfile.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,7 @@ private slots:
     void missingFileYieldsNothing();
 
     void codePageRoundTripsEveryByte();
+    void codePageAgreesWithSystemConverter();
     void unencodableCharacters_data();
     void unencodableCharacters();
 
@@ -223,20 +225,34 @@ void TestReminderFile::missingFileYieldsNothing()
     QVERIFY(!ReadReminderFile(dir.filePath(QStringLiteral("none"))));
 }
 
+// Every byte both ways against the chart: the table is the program's own, the same on every
+// system.
 void TestReminderFile::codePageRoundTripsEveryByte()
 {
     QByteArray all;
+    QString chart;
+    for (int b = 0; b < 256; ++b) {
+        all += char(b);
+        chart += b < 0x80 ? QChar(b) : Cp1251UpperHalfChart().at(b - 0x80);
+    }
+    QCOMPARE(Cp1251UpperHalfChart().size(), 128);
+    QCOMPARE(DecodeCp1251(all), chart);
+    QCOMPARE(EncodeCp1251(chart), all);
+    QCOMPARE(DecodeCp1251("\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8\xB9\x88"),
+             QStringLiteral("Привет Ёё№€"));
+}
+
+// Where Qt has a converter of its own for the code page (with ICU), it agrees byte for byte.
+void TestReminderFile::codePageAgreesWithSystemConverter()
+{
+    QStringDecoder decoder("windows-1251");
+    if (!decoder.isValid())
+        QSKIP("this Qt has no code page 1251 converter (built without ICU)");
+    QByteArray all;
     for (int b = 0; b < 256; ++b)
         all += char(b);
-    const QString text = DecodeCp1251(all);
-    QCOMPARE(text.size(), 256);
-    QCOMPARE(text[0xC0], QChar(u'А'));
-    QCOMPARE(text[0xFF], QChar(u'я'));
-    QCOMPARE(text[0xA8], QChar(u'Ё'));
-    QCOMPARE(text[0xB8], QChar(u'ё'));
-    QCOMPARE(text[0xB9], QChar(u'№'));
-    QCOMPARE(text[0x88], QChar(u'€'));
-    QCOMPARE(text[0x80], QChar(u'Ђ'));
+    const QString text = decoder.decode(all);
+    QCOMPARE(DecodeCp1251(all), text);
     QCOMPARE(EncodeCp1251(text), all);
 }
 

@@ -114,8 +114,6 @@ void TestReminderTable::fillsEveryColumn()
     QCOMPARE(table.Enabled, (QList<bool>{true, false}));
     QCOMPARE(table.HideWin, (QList<bool>{true, false}));
     QCOMPARE(table.OffComp, (QList<bool>{false, true}));
-    QCOMPARE(table.Armed, (QList<bool>{true, true}));
-    QCOMPARE(table.LastFiredHour, (QStringList{"", ""}));
     QCOMPARE(ListLines(table), (QStringList{QStringLiteral("[x] 08 марта в 05 минут каждого часа"),
                                             QStringLiteral("[ ] В выходные дни в 9 часов")}));
 }
@@ -295,7 +293,6 @@ void TestReminderTable::missingSectionsKeepEmptyValues()
     QVERIFY(!table.WinMsg[0]);
     QVERIFY(!table.HideWin[0]);
     QVERIFY(!table.OffComp[0]);
-    QVERIFY(table.Armed[0]);
     QCOMPARE(table.ScheduleText[0], QString());
 }
 
@@ -331,11 +328,11 @@ void TestReminderTable::filesWithoutEndLeftOut()
                                QStringLiteral("[x] three при запуске"),
                                QStringLiteral("[x] six при запуске")};
     QCOMPARE(ListLines(table), expected);
-    for (const QStringList *column : {&table.DateRule, &table.TimeRule, &table.SoundSpec,
-                                      &table.MessageText, &table.LastFiredHour, &table.DateValue})
+    for (const QStringList *column :
+         {&table.DateRule, &table.TimeRule, &table.SoundSpec, &table.MessageText, &table.DateValue})
         QCOMPARE(column->size(), 3);
     for (const QList<bool> *column :
-         {&table.WinMsg, &table.Enabled, &table.OffComp, &table.HideWin, &table.Armed})
+         {&table.WinMsg, &table.Enabled, &table.OffComp, &table.HideWin})
         QCOMPARE(column->size(), 3);
 }
 
@@ -384,8 +381,6 @@ void TestReminderTable::deleteSelected()
 
     ReminderTable table = LoadReminders(dir.path());
     QCOMPARE(table.FileName, (QStringList{"0", "10", "2"}));
-    table.Armed[2] = false; // as after firing
-    table.LastFiredHour[2] = QStringLiteral("9");
 
     QVERIFY(DeleteSelectedReminder(dir.path(), table, 1));
     QCOMPARE(ListReminderFolder(dir.msg()), (QStringList{"0", "1", "2"}));
@@ -393,8 +388,6 @@ void TestReminderTable::deleteSelected()
     QCOMPARE(table.LastIndex, 1);
     QCOMPARE(table.ScheduleText,
              (QStringList{QStringLiteral("zero при запуске"), QStringLiteral("two при запуске")}));
-    QCOMPARE(table.Armed, (QList<bool>{true, true}));
-    QCOMPARE(table.LastFiredHour, (QStringList{"", ""}));
 }
 
 void TestReminderTable::deleteOutOfRangeOrGone()

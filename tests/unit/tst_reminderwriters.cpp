@@ -2,11 +2,11 @@
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
 #include "tests/unit/permissionchecks.h"
+#include "tests/unit/reminderbytes.h"
 #include "tests/unit/tablerows.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,11 +39,7 @@ QByteArray ExpectedBytes(const FileLines &f)
     lines << QStringLiteral("[end]") << rule
           << QStringLiteral("13.12.2002 15:04:05 ..........................") << rule << QString()
           << QStringLiteral(KLOKKAVARD_NOTICE) << QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS);
-    QStringEncoder cp1251("windows-1251");
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += cp1251.encode(line) + "\r\n";
-    return bytes;
+    return CrLfLines(lines);
 }
 
 QByteArray ReadBytes(const QString &path)
@@ -364,6 +360,8 @@ void TestReminderWriters::newNames()
     for (const QString &f : folders)
         QVERIFY(QDir(dir.msg).mkdir(f));
     const QString nowhere = dir.program.filePath(QStringLiteral("nowhere"));
+    if (!brokenLinks.isEmpty() && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file (.lnk), not a name that leads nowhere");
     for (const QString &f : brokenLinks)
         QVERIFY(QFile::link(nowhere, dir.path(f)));
     const QStringList before = AllEntries(dir.msg);
@@ -445,6 +443,8 @@ void TestReminderWriters::createsExclusively()
 void TestReminderWriters::givesUpAfterTheLastCandidate()
 {
     // 32768 files make N = 32768, and they are the names "32768", "327681" … "3276832767".
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("32768 files take longer than QtTest's five minutes to make under Wine");
     MsgDir dir;
     QVERIFY(dir.ok);
     const QString n = QStringLiteral("32768");

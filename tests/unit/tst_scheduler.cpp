@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 // A table, a clock and the recorded actions around one scheduler. Each row shows a
@@ -22,11 +24,24 @@ struct Rig
         AppendRow(table, row);
     }
 
-    // One tick at the given moment; the calls it made.
+    // One tick at the given moment, half a second after the one before; the calls it made.
     QStringList tickAt(const QDate &date, const QTime &time)
     {
         clock.set(date, time);
+        clock.setMonotonic(clock.monotonicMs() + 500);
         return tick();
+    }
+
+    // Ticks every half second, both clocks moving on, until the wall clock reaches
+    // `until`; the calls they made.
+    QStringList runUntil(const QDateTime &until)
+    {
+        QStringList calls;
+        while (clock.now() < until) {
+            clock.advanceMs(std::min<qint64>(500, clock.now().msecsTo(until)));
+            calls << tick();
+        }
+        return calls;
     }
 
     QStringList tick()
@@ -64,7 +79,100 @@ QStringList Messages(const QStringList &names)
     return calls;
 }
 
+// Reminders of the timelines, each showing a message of its name.
+TableRow Named(TableRow row, const QString &name)
+{
+    row.message = name;
+    return row;
+}
+
+TableRow Daily(const QString &time, const QString &name)
+{
+    return Named(Row(QStringLiteral("a."), QString(), time), name);
+}
+
+TableRow EveryHourAt(const QString &minute, const QString &name)
+{
+    return Named(Row(QStringLiteral("a."), QString(), QStringLiteral("om"), minute), name);
+}
+
+TableRow WholeHour(const QString &hour, const QString &name)
+{
+    return Named(Row(QStringLiteral("a."), QString(), QStringLiteral("oh"), hour), name);
+}
+
+TableRow AtStart(const QString &name)
+{
+    return Named(Row(QStringLiteral("a."), QString(), QStringLiteral("r")), name);
+}
+
+TableRow AllActions(TableRow row)
+{
+    row.hideWin = true;
+    row.sound = QStringLiteral("/s.wav");
+    row.offComp = true;
+    return row;
+}
+
+TableRow SwitchedOff(TableRow row)
+{
+    row.enabled = false;
+    return row;
+}
+
+// One step of a timeline and the calls it must make.
+struct Step
+{
+    enum Kind
+    {
+        Start,     // the program starts at `wall`: the start-up pass and the first tick
+        Run,       // ticks every half second until `wall`
+        Jump,      // the next tick finds the wall clock at `wall` and the monotonic clock half
+                   // a second on: the clock was set, or the computer slept and the monotonic
+                   // clock stood still
+        Pause,     // the next tick comes at `wall`, both clocks having moved on alike: a busy
+                   // or stopped program, or a sleep the monotonic clock counts
+        Reload,    // the table is loaded anew: the start-up pass runs again
+        Edit,      // row `row` saved as `edited`, and the table loaded anew
+        SwitchOn,  // row `row`'s check box ticked
+        SwitchOff, // row `row`'s check box cleared
+    };
+    Kind kind;
+    QDateTime wall;
+    int row = -1;
+    QStringList calls;
+    TableRow edited;
+};
+
+// A moment written in ISO form: a reading of a clock kept in UTC, or with its offset, a
+// moment of the local zone (Europe/Berlin here), which the clock then shows in local time.
+QDateTime Moment(const char *text)
+{
+    const QDateTime moment = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
+    if (moment.timeSpec() == Qt::OffsetFromUTC)
+        return moment.toLocalTime();
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
+Step At(Step::Kind kind, const char *moment, const QStringList &calls = {})
+{
+    return Step{kind, Moment(moment), -1, calls, {}};
+}
+
+Step Change(Step::Kind kind, int row = -1, const QStringList &calls = {})
+{
+    return Step{kind, QDateTime(), row, calls, {}};
+}
+
+Step Edit(int row, const TableRow &edited, const QStringList &calls)
+{
+    return Step{Step::Edit, QDateTime(), row, calls, edited};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<TableRow>)
+Q_DECLARE_METATYPE(QList<Step>)
 
 class TestScheduler : public QObject
 {
@@ -76,18 +184,15 @@ private slots:
     void skipsRowsSwitchedOffOrFired();
     void timeRules_data();
     void timeRules();
-    void everyHourFiresOncePerHour();
-    void wholeHourAndFixedTimeFireOncePerLoad();
     void runRuleFiresOnlyAtStartup();
     void handsOverInIndexOrder();
     void actions_data();
     void actions();
-    void disarmsBeforeActionsAndReadsTheHourAfter();
-    void newDayArmsEveryRow();
+    void actionsThatTickOrTakeLong();
     void actionThatReloadsTheTable();
     void passJudgesByOneMoment();
-    void clockSetBackAcrossMidnight();
-    void reloadStartsTheDaysAfresh();
+    void timelines_data();
+    void timelines();
 };
 
 void TestScheduler::dateRules_data()
@@ -180,17 +285,17 @@ void TestScheduler::skipsRowsSwitchedOffOrFired()
     TableRow offAtStart = Row(QStringLiteral("a."), QString(), QStringLiteral("r"));
     offAtStart.enabled = false;
     rig.add(offAtStart, QStringLiteral("off at start"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("9:00")), QStringLiteral("fired"));
-    rig.table.Armed[2] = false;
     rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("9:00")), QStringLiteral("on"));
 
     QCOMPARE(rig.startupAt(QDate(2024, 3, 5), QTime(9, 0)), QStringList());
-    QCOMPARE(rig.tickAt(QDate(2024, 3, 5), QTime(9, 0)), Messages({QStringLiteral("on")}));
+    QCOMPARE(rig.tickAt(QDate(2024, 3, 5), QTime(9, 0, 0, 500)), Messages({QStringLiteral("on")}));
+    QCOMPARE(rig.tickAt(QDate(2024, 3, 5), QTime(9, 0, 1)), QStringList()); // fired already
 
     // A LastIndex beyond the rows, as a half-built table would have, visits only the rows.
-    rig.table.LastIndex = 10;
-    rig.table.Armed[3] = true;
-    QCOMPARE(rig.tickAt(QDate(2024, 3, 5), QTime(9, 0)), Messages({QStringLiteral("on")}));
+    Rig half;
+    half.add(Row(QStringLiteral("a."), QString(), QStringLiteral("9:00")), QStringLiteral("on"));
+    half.table.LastIndex = 10;
+    QCOMPARE(half.tickAt(QDate(2024, 3, 5), QTime(9, 0)), Messages({QStringLiteral("on")}));
 }
 
 void TestScheduler::timeRules_data()
@@ -243,59 +348,6 @@ void TestScheduler::timeRules()
              fires ? Messages({QStringLiteral("row")}) : QStringList());
 }
 
-void TestScheduler::everyHourFiresOncePerHour()
-{
-    Rig rig;
-    const QDate day(2024, 3, 5);
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("om"), QStringLiteral("05")),
-            QStringLiteral("om"));
-    const QStringList once = Messages({QStringLiteral("om")});
-
-    QCOMPARE(rig.tickAt(day, QTime(14, 4, 59, 500)), QStringList());
-    QCOMPARE(rig.tickAt(day, QTime(14, 5)), once);
-    QCOMPARE(rig.table.LastFiredHour[0], QStringLiteral("14"));
-    QVERIFY(rig.table.Armed[0]);
-    QCOMPARE(rig.tickAt(day, QTime(14, 5, 0, 500)), QStringList());
-    QCOMPARE(rig.tickAt(day, QTime(14, 5, 30)), QStringList());
-    QCOMPARE(rig.tickAt(day, QTime(15, 5, 0, 200)), once);
-    QCOMPARE(rig.table.LastFiredHour[0], QStringLiteral("15"));
-    QCOMPARE(rig.tickAt(day, QTime(9, 5)), once); // hour 9 differs from "15"
-    QCOMPARE(rig.table.LastFiredHour[0], QStringLiteral("9"));
-}
-
-void TestScheduler::wholeHourAndFixedTimeFireOncePerLoad()
-{
-    Rig rig;
-    const QDate day(2024, 3, 5);
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("oh"), QStringLiteral("9")),
-            QStringLiteral("oh"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("9:45")), QStringLiteral("fixed"));
-
-    QCOMPARE(rig.tickAt(day, QTime(9, 45)),
-             Messages({QStringLiteral("oh"), QStringLiteral("fixed")}));
-    QCOMPARE(rig.table.Armed, QList<bool>({false, false}));
-    QCOMPARE(rig.tickAt(day, QTime(9, 45, 30)), QStringList());
-    QCOMPARE(rig.tickAt(day, QTime(9, 46)), QStringList());
-    QCOMPARE(rig.tickAt(day, QTime(9, 59, 59)), QStringList());
-
-    // A load inside the same minute arms both again, so both ring once more.
-    const ReminderTable loaded = [] {
-        ReminderTable t;
-        TableRow oh =
-            Row(QStringLiteral("a."), QString(), QStringLiteral("oh"), QStringLiteral("9"));
-        oh.message = QStringLiteral("oh");
-        AppendRow(t, oh);
-        TableRow fixed = Row(QStringLiteral("a."), QString(), QStringLiteral("9:45"));
-        fixed.message = QStringLiteral("fixed");
-        AppendRow(t, fixed);
-        return t;
-    }();
-    rig.table = loaded;
-    rig.scheduler.tableReloaded();
-    QCOMPARE(rig.tickAt(day, QTime(9, 45, 40)),
-             Messages({QStringLiteral("oh"), QStringLiteral("fixed")}));
-}
-
 void TestScheduler::runRuleFiresOnlyAtStartup()
 {
     Rig rig;
@@ -305,20 +357,8 @@ void TestScheduler::runRuleFiresOnlyAtStartup()
     rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("om"), QStringLiteral("00")),
             QStringLiteral("om"));
 
-    for (int s = 0; s < 120; s += 30)
-        QCOMPARE(rig.tickAt(day, QTime(9, 0, s)).contains(QStringLiteral("message start")), false);
-
-    // The start-up pass ignores every other rule and leaves the guards alone.
-    rig.table.Armed = {true, true, true};
-    rig.table.LastFiredHour = {QString(), QString(), QString()};
-    QCOMPARE(rig.startupAt(day, QTime(9, 0)), Messages({QStringLiteral("start")}));
-    QCOMPARE(rig.startupAt(day, QTime(9, 0, 30)), Messages({QStringLiteral("start")}));
-    QCOMPARE(rig.table.Armed, QList<bool>({true, true, true}));
-    QCOMPARE(rig.table.LastFiredHour, QStringList({QString(), QString(), QString()}));
-
     // Called directly, each firing operation keeps to its own rules.
     rig.clock.set(day, QTime(9, 0));
-    rig.actions.calls.clear();
     rig.scheduler.FireReminder(0);
     rig.scheduler.FireStartupReminder(1);
     rig.scheduler.FireStartupReminder(2);
@@ -326,6 +366,13 @@ void TestScheduler::runRuleFiresOnlyAtStartup()
     rig.scheduler.FireReminder(3);
     rig.scheduler.FireStartupReminder(3);
     QCOMPARE(rig.actions.calls, QStringList());
+
+    for (int s = 0; s < 120; s += 30)
+        QCOMPARE(rig.tickAt(day, QTime(9, 0, s)).contains(QStringLiteral("message start")), false);
+
+    // The start-up pass fires every time it runs, whatever has fired.
+    QCOMPARE(rig.startupAt(day, QTime(9, 0)), Messages({QStringLiteral("start")}));
+    QCOMPARE(rig.startupAt(day, QTime(9, 0, 30)), Messages({QStringLiteral("start")}));
 }
 
 void TestScheduler::handsOverInIndexOrder()
@@ -352,26 +399,34 @@ void TestScheduler::actions_data()
     QTest::addColumn<QString>("sound");
     QTest::addColumn<bool>("offComp");
     QTest::addColumn<QStringList>("calls");
+    // Late, only the message, with the time it was due, and the sound.
+    QTest::addColumn<QStringList>("lateCalls");
 
     const QString wav = QStringLiteral("/home/u/Звуки/будильник.wav");
     QTest::newRow("all four") << true << true << wav << true
                               << QStringList{"minimise", "message Пора", "sound " + wav,
-                                             "countdown"};
-    QTest::newRow("minimise only") << true << false << "off" << false << QStringList{"minimise"};
+                                             "countdown"}
+                              << QStringList{"late message Пора 9:00", "sound " + wav};
+    QTest::newRow("minimise only")
+        << true << false << "off" << false << QStringList{"minimise"} << QStringList();
     QTest::newRow("sound without window")
-        << false << false << wav << false << QStringList{"sound " + wav};
-    QTest::newRow("message only") << false << true << "off" << false << QStringList{"message Пора"};
-    QTest::newRow("countdown only") << false << false << "off" << true << QStringList{"countdown"};
-    QTest::newRow("nothing") << false << false << "off" << false << QStringList();
-    QTest::newRow("beep is a file name")
-        << false << false << "beep" << false << QStringList{"sound beep"};
+        << false << false << wav << false << QStringList{"sound " + wav}
+        << QStringList{"sound " + wav};
+    QTest::newRow("message only") << false << true << "off" << false << QStringList{"message Пора"}
+                                  << QStringList{"late message Пора 9:00"};
+    QTest::newRow("countdown only")
+        << false << false << "off" << true << QStringList{"countdown"} << QStringList();
+    QTest::newRow("nothing") << false << false << "off" << false << QStringList() << QStringList();
+    QTest::newRow("beep is a file name") << false << false << "beep" << false
+                                         << QStringList{"sound beep"} << QStringList{"sound beep"};
     QTest::newRow("empty sound is handed on")
-        << false << false << "" << false << QStringList{"sound "};
+        << false << false << "" << false << QStringList{"sound "} << QStringList{"sound "};
     QTest::newRow("Off is a file name")
-        << false << false << "Off" << false << QStringList{"sound Off"};
+        << false << false << "Off" << false << QStringList{"sound Off"} << QStringList{"sound Off"};
 }
 
-// The same actions, in the same order, from both firing operations.
+// The same actions, in the same order, from both firing operations; a late firing never
+// minimises the windows and never starts the shutdown countdown.
 void TestScheduler::actions()
 {
     QFETCH(bool, hideWin);
@@ -379,21 +434,30 @@ void TestScheduler::actions()
     QFETCH(QString, sound);
     QFETCH(bool, offComp);
     QFETCH(QStringList, calls);
+    QFETCH(QStringList, lateCalls);
 
-    Rig rig;
-    for (const QString &time : {QStringLiteral("r"), QStringLiteral("9:00")}) {
-        TableRow row = Row(QStringLiteral("a."), QString(), time);
-        row.hideWin = hideWin;
-        row.winMsg = winMsg;
-        row.sound = sound;
-        row.offComp = offComp;
-        rig.add(row, QStringLiteral("Пора"));
-    }
-    QCOMPARE(rig.startupAt(QDate(2024, 3, 5), QTime(9, 0)), calls);
-    QCOMPARE(rig.tickAt(QDate(2024, 3, 5), QTime(9, 0)), calls);
+    const auto rig = [&](std::initializer_list<const char *> times) {
+        auto r = std::make_unique<Rig>();
+        for (const char *time : times) {
+            TableRow row = Row(QStringLiteral("a."), QString(), QString::fromLatin1(time));
+            row.hideWin = hideWin;
+            row.winMsg = winMsg;
+            row.sound = sound;
+            row.offComp = offComp;
+            r->add(row, QStringLiteral("Пора"));
+        }
+        return r;
+    };
+    const auto onTime = rig({"r", "9:00"});
+    QCOMPARE(onTime->startupAt(QDate(2024, 3, 5), QTime(9, 0)), calls);
+    QCOMPARE(onTime->tickAt(QDate(2024, 3, 5), QTime(9, 0)), calls);
+
+    const auto late = rig({"9:00"});
+    QCOMPARE(late->tickAt(QDate(2024, 3, 5), QTime(8, 59, 59)), QStringList());
+    QCOMPARE(late->tickAt(QDate(2024, 3, 5), QTime(9, 1, 30)), lateCalls);
 }
 
-void TestScheduler::disarmsBeforeActionsAndReadsTheHourAfter()
+void TestScheduler::actionsThatTickOrTakeLong()
 {
     const QDate day(2024, 3, 5);
     {
@@ -404,11 +468,8 @@ void TestScheduler::disarmsBeforeActionsAndReadsTheHourAfter()
                 QStringLiteral("fixed"));
         rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("oh"), QStringLiteral("14")),
                 QStringLiteral("oh"));
-        QStringList armedDuring;
         int depth = 0;
-        rig.actions.during = [&](const QString &call) {
-            armedDuring << call + (rig.table.Armed[0] ? " 1" : " 0") +
-                               (rig.table.Armed[1] ? "1" : "0");
+        rig.actions.during = [&](const QString &) {
             if (depth < 3) {
                 ++depth;
                 rig.scheduler.CheckDueReminders();
@@ -417,65 +478,20 @@ void TestScheduler::disarmsBeforeActionsAndReadsTheHourAfter()
         };
         QCOMPARE(rig.tickAt(day, QTime(14, 59, 59, 500)),
                  Messages({QStringLiteral("fixed"), QStringLiteral("oh")}));
-        QCOMPARE(armedDuring, QStringList({"message fixed 01", "message oh 00"}));
     }
     {
-        // The hour of an every-hour reminder is read after its actions.
+        // Actions that run into the next hour take nothing from it.
         Rig rig;
         rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("om"), QStringLiteral("59")),
                 QStringLiteral("om"));
-        QStringList hourDuring;
-        rig.actions.during = [&](const QString &) {
-            hourDuring << rig.table.LastFiredHour[0];
-            rig.clock.advanceMs(700); // the actions run into the next hour
-        };
+        rig.actions.during = [&](const QString &) { rig.clock.advanceMs(700); };
         QCOMPARE(rig.tickAt(day, QTime(14, 59, 59, 500)), Messages({QStringLiteral("om")}));
-        QCOMPARE(hourDuring, QStringList({QString()}));
-        QCOMPARE(rig.table.LastFiredHour[0], QStringLiteral("15"));
-        QVERIFY(rig.table.Armed[0]);
-
-        // Hour 15 now counts as fired, so 15:59 stays silent.
         rig.actions.during = nullptr;
-        QCOMPARE(rig.tickAt(day, QTime(15, 59)), QStringList());
-        QCOMPARE(rig.tickAt(day, QTime(16, 59)), Messages({QStringLiteral("om")}));
+        QCOMPARE(rig.tickAt(day, QTime(15, 0, 0, 700)), QStringList());
+        QCOMPARE(rig.tickAt(day, QTime(15, 0, 1)), QStringList());
+        QCOMPARE(rig.runUntil(QDateTime(day, QTime(15, 59, 1), Qt::UTC)),
+                 Messages({QStringLiteral("om")}));
     }
-}
-
-void TestScheduler::newDayArmsEveryRow()
-{
-    Rig rig;
-    const QDate day1(2024, 3, 8), day2(2024, 3, 9);
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("23:05")), QStringLiteral("daily"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("oh"), QStringLiteral("23")),
-            QStringLiteral("oh"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("om"), QStringLiteral("05")),
-            QStringLiteral("om"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("r")), QStringLiteral("start"));
-    TableRow off = Row(QStringLiteral("a."), QString(), QStringLiteral("0:00"));
-    off.enabled = false;
-    rig.add(off, QStringLiteral("off"));
-    const QStringList evening = Messages({QStringLiteral("daily"), QStringLiteral("om")});
-
-    QCOMPARE(rig.startupAt(day1, QTime(8, 0)), Messages({QStringLiteral("start")}));
-    QCOMPARE(rig.tickAt(day1, QTime(23, 0)), Messages({QStringLiteral("oh")}));
-    QCOMPARE(rig.tickAt(day1, QTime(23, 5)), evening);
-    QCOMPARE(rig.tickAt(day1, QTime(23, 5, 30)), QStringList());
-    QCOMPARE(rig.tickAt(day1, QTime(23, 59, 59, 800)), QStringList());
-    QCOMPARE(rig.table.Armed, QList<bool>({false, false, true, true, true}));
-    QCOMPARE(rig.table.LastFiredHour[2], QStringLiteral("23"));
-
-    // The first tick of the new day arms every row and clears the hours, as a load would,
-    // but runs no start-up pass.
-    QCOMPARE(rig.tickAt(day2, QTime(0, 0, 0, 300)), QStringList());
-    QCOMPARE(rig.table.Armed, QList<bool>({true, true, true, true, true}));
-    QCOMPARE(rig.table.LastFiredHour[2], QString());
-    QCOMPARE(rig.tickAt(day2, QTime(23, 0, 0, 100)), Messages({QStringLiteral("oh")}));
-    QCOMPARE(rig.tickAt(day2, QTime(23, 5, 0, 100)), evening);
-    QCOMPARE(rig.tickAt(day2, QTime(23, 5, 0, 600)), QStringList());
-
-    // Days skipped by a jump forward count as a new day too.
-    QCOMPARE(rig.tickAt(day2.addDays(3), QTime(23, 5)),
-             Messages({QStringLiteral("daily"), QStringLiteral("oh"), QStringLiteral("om")}));
 }
 
 void TestScheduler::actionThatReloadsTheTable()
@@ -490,18 +506,16 @@ void TestScheduler::actionThatReloadsTheTable()
     for (const QString &name : {QStringLiteral("x"), QStringLiteral("y")}) {
         TableRow row = Row(QStringLiteral("a."), QString(), QStringLiteral("9:00"));
         row.message = name;
-        AppendRow(loaded, row);
+        AppendRow(loaded, row, name);
     }
 
     // A save inside an action loads the table anew under the running pass: the pass ends
-    // there and leaves the new rows as the load made them.
+    // there and leaves the new rows to the next tick.
     rig.actions.during = [&](const QString &) {
         rig.table = loaded;
         rig.scheduler.tableReloaded();
     };
     QCOMPARE(rig.tickAt(day, QTime(9, 0)), Messages({QStringLiteral("a")}));
-    QCOMPARE(rig.table.Armed, QList<bool>({true, true}));
-    QCOMPARE(rig.table.LastFiredHour, QStringList({QString(), QString()}));
 
     rig.actions.during = nullptr;
     QCOMPARE(rig.tickAt(day, QTime(9, 0, 0, 500)),
@@ -530,52 +544,192 @@ void TestScheduler::passJudgesByOneMoment()
     QCOMPARE(rig.tickAt(day2, QTime(0, 0, 0, 800)), QStringList());
 }
 
-void TestScheduler::clockSetBackAcrossMidnight()
+void TestScheduler::timelines_data()
 {
-    Rig rig;
-    const QDate day1(2024, 3, 8), day2(2024, 3, 9), day3(2024, 3, 10);
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("23:55")), QStringLiteral("daily"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("om"), QStringLiteral("05")),
-            QStringLiteral("om"));
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("23:58")),
-            QStringLiteral("missed"));
+    QTest::addColumn<QList<TableRow>>("reminders");
+    QTest::addColumn<QList<Step>>("steps");
+    using S = Step;
+    const QString all = QStringLiteral("sound /s.wav");
 
-    QCOMPARE(rig.tickAt(day1, QTime(23, 5)), Messages({QStringLiteral("om")}));
-    QCOMPARE(rig.tickAt(day1, QTime(23, 55)), Messages({QStringLiteral("daily")}));
-    // The clock jumps over 23:58 into the next day, then is set back to the evening before.
-    QCOMPARE(rig.tickAt(day2, QTime(0, 5)), Messages({QStringLiteral("om")}));
-    QCOMPARE(rig.tickAt(day1, QTime(23, 4)), QStringList());
+    QTest::newRow("reload and edits in the due minute")
+        << QList<TableRow>{Daily("9:05", "daily"), EveryHourAt("05", "hourly"),
+                           WholeHour("9", "whole"), AtStart("start")}
+        << QList<Step>{At(S::Start, "2024-03-08T09:04:50", Messages({"start", "whole"})),
+                       At(S::Run, "2024-03-08T09:05:10", Messages({"daily", "hourly"})),
+                       Change(S::Reload, -1, Messages({"start"})),
+                       Edit(0, Daily("9:05", "daily, edited"), Messages({"start"})),
+                       At(S::Run, "2024-03-08T09:06:00"),
+                       Edit(0, Daily("9:07", "daily, moved"), Messages({"start"})),
+                       At(S::Run, "2024-03-08T09:07:10", Messages({"daily, moved"})),
+                       At(S::Run, "2024-03-08T10:05:10", Messages({"hourly"}))};
 
-    // What already rang stays quiet while the clock goes over that evening again; what
-    // never rang still rings.
-    QCOMPARE(rig.tickAt(day1, QTime(23, 5)), QStringList());
-    QCOMPARE(rig.tickAt(day1, QTime(23, 55)), QStringList());
-    QCOMPARE(rig.tickAt(day1, QTime(23, 58)), Messages({QStringLiteral("missed")}));
-    QCOMPARE(rig.tickAt(day2, QTime(0, 0)), QStringList());
-    QCOMPARE(rig.tickAt(day2, QTime(0, 5)), QStringList()); // rang at 0:05 already
+    QTest::newRow("clock set back across midnight")
+        << QList<TableRow>{Daily("23:55", "daily"), EveryHourAt("05", "hourly"),
+                           Daily("0:10", "early")}
+        << QList<Step>{At(S::Start, "2024-03-08T23:50:00"),
+                       At(S::Run, "2024-03-09T00:12:00", Messages({"daily", "hourly", "early"})),
+                       At(S::Jump, "2024-03-08T23:54:00"), At(S::Run, "2024-03-09T00:12:00"),
+                       At(S::Run, "2024-03-09T01:06:00", Messages({"hourly"}))};
 
-    QCOMPARE(rig.tickAt(day2, QTime(1, 5)), Messages({QStringLiteral("om")}));
-    QCOMPARE(rig.tickAt(day2, QTime(23, 55)), Messages({QStringLiteral("daily")}));
-    QCOMPARE(rig.tickAt(day3, QTime(23, 55)), Messages({QStringLiteral("daily")}));
+    // The wrong year's day looks slept through: its last day rings late, once.
+    QTest::newRow("clock corrected after a wrong jump to next year")
+        << QList<TableRow>{Daily("9:00", "daily"), EveryHourAt("30", "hourly")}
+        << QList<Step>{At(S::Start, "2024-03-08T08:59:50"),
+                       At(S::Run, "2024-03-08T09:00:10", Messages({"daily"})),
+                       At(S::Jump, "2025-03-08T09:00:15",
+                          {"late message daily 9:00", "late message hourly 8:30"}),
+                       At(S::Jump, "2024-03-08T09:00:20"),
+                       At(S::Run, "2024-03-09T09:00:10",
+                          QStringList(24, QStringLiteral("message hourly"))
+                              << QStringLiteral("message daily"))};
+
+    QTest::newRow("asleep 1 minute over the due minute")
+        << QList<TableRow>{AllActions(Daily("9:00", "daily"))}
+        << QList<Step>{At(S::Start, "2024-03-08T08:59:59"),
+                       At(S::Jump, "2024-03-08T09:01:00.500", {"late message daily 9:00", all}),
+                       At(S::Run, "2024-03-08T09:02:00")};
+
+    const QList<TableRow> dailyAndHourly{AllActions(Daily("9:00", "daily")),
+                                         EveryHourAt("15", "hourly")};
+    const QList<Step> threeHours{At(S::Start, "2024-03-08T08:50:00"),
+                                 At(S::Jump, "2024-03-08T11:50:00",
+                                    {"late message daily 9:00", all, "late message hourly 11:15"}),
+                                 At(S::Run, "2024-03-08T12:16:00", Messages({"hourly"}))};
+    QTest::newRow("asleep 3 hours over the due minute") << dailyAndHourly << threeHours;
+    QList<Step> counted = threeHours;
+    counted[1].kind = S::Pause;
+    QTest::newRow("asleep 3 hours, the monotonic clock counting the sleep")
+        << dailyAndHourly << counted;
+
+    // Only the last day is caught up: the fixed date is 29 hours 50 minutes old.
+    QTest::newRow("asleep 30 hours over the due minute")
+        << QList<TableRow>{Daily("9:00", "daily"),
+                           Named(Row("08.03.2024", QString(), "9:00"), "once"),
+                           EveryHourAt("15", "hourly")}
+        << QList<Step>{At(S::Start, "2024-03-08T08:50:00"),
+                       At(S::Jump, "2024-03-09T14:50:00",
+                          {"late message daily 9:00", "late message hourly 14:15"}),
+                       At(S::Run, "2024-03-09T15:16:00", Messages({"hourly"}))};
+
+    QTest::newRow("a busy half minute over the due minute is no sleep")
+        << QList<TableRow>{AllActions(Daily("9:00", "daily"))}
+        << QList<Step>{At(S::Start, "2024-03-08T08:59:45"),
+                       At(S::Pause, "2024-03-08T09:00:15",
+                          {"minimise", "message daily", all, "countdown"})};
+
+    QTest::newRow("started after the due minute")
+        << QList<TableRow>{Daily("9:00", "daily")}
+        << QList<Step>{At(S::Start, "2024-03-08T09:30:00"), At(S::Run, "2024-03-08T09:31:00")};
+
+    QTest::newRow("switched on in the due minute, off and on again")
+        << QList<TableRow>{SwitchedOff(Daily("9:05", "daily"))}
+        << QList<Step>{At(S::Start, "2024-03-08T09:04:50"),
+                       At(S::Run, "2024-03-08T09:05:10"),
+                       Change(S::SwitchOn, 0),
+                       At(S::Run, "2024-03-08T09:05:20", Messages({"daily"})),
+                       Change(S::SwitchOff, 0),
+                       Change(S::SwitchOn, 0),
+                       At(S::Run, "2024-03-08T09:06:00")};
+
+    QTest::newRow("switched off, silent day after day")
+        << QList<TableRow>{Daily("9:05", "daily"), Daily("9:05", "other")}
+        << QList<Step>{At(S::Start, "2024-03-08T09:04:00"),
+                       Change(S::SwitchOff, 0),
+                       At(S::Run, "2024-03-09T09:06:00", Messages({"other", "other"})),
+                       At(S::Jump, "2024-03-10T09:06:00", {"late message other 9:05"}),
+                       Change(S::SwitchOn, 0),
+                       At(S::Run, "2024-03-11T09:06:00", Messages({"daily", "other"}))};
+
+    // Berlin: on 31 March 2024 the clocks go from 2:00 to 3:00, on 27 October from 3:00
+    // back to 2:00.
+    const QList<TableRow> night{Daily("2:30", "fixed"), WholeHour("2", "whole"),
+                                EveryHourAt("30", "hourly"), Daily("3:00", "three")};
+    QTest::newRow("spring gap") << night
+                                << QList<Step>{At(S::Start, "2024-03-31T01:59:00+01:00"),
+                                               At(S::Run, "2024-03-31T03:00:10+02:00",
+                                                  Messages({"fixed", "whole", "three"})),
+                                               At(S::Run, "2024-03-31T03:31:00+02:00",
+                                                  Messages({"hourly"}))};
+    QTest::newRow("asleep over the spring gap")
+        << night
+        << QList<Step>{At(S::Start, "2024-03-31T01:50:00+01:00"),
+                       At(S::Jump, "2024-03-31T03:20:00+02:00",
+                          {"late message fixed 2:30", "late message whole 2:00",
+                           "late message three 3:00"}),
+                       At(S::Run, "2024-03-31T03:31:00+02:00", Messages({"hourly"}))};
+    QTest::newRow("autumn repeat")
+        << night
+        << QList<Step>{
+               At(S::Start, "2024-10-27T01:59:00+02:00"),
+               At(S::Run, "2024-10-27T02:59:00+02:00", Messages({"whole", "fixed", "hourly"})),
+               At(S::Run, "2024-10-27T02:59:00+01:00", Messages({"whole", "hourly"})),
+               At(S::Run, "2024-10-27T03:31:00+01:00", Messages({"three", "hourly"}))};
 }
 
-void TestScheduler::reloadStartsTheDaysAfresh()
+void TestScheduler::timelines()
 {
+    QFETCH(QList<TableRow>, reminders);
+    QFETCH(QList<Step>, steps);
+
     Rig rig;
-    const QDate day1(2024, 3, 8), day2(2024, 3, 9);
-    rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("23:55")), QStringLiteral("daily"));
-    const ReminderTable loaded = rig.table;
-
-    QCOMPARE(rig.tickAt(day1, QTime(23, 55)), Messages({QStringLiteral("daily")}));
-    QCOMPARE(rig.tickAt(day2, QTime(0, 1)), QStringList());
-    QCOMPARE(rig.tickAt(day1, QTime(23, 50)), QStringList());
-
-    // A load arms everything as it stands, as it always has.
-    rig.table = loaded;
-    rig.scheduler.tableReloaded();
-    QCOMPARE(rig.tickAt(day1, QTime(23, 55)), Messages({QStringLiteral("daily")}));
-    QCOMPARE(rig.tickAt(day2, QTime(23, 55)), Messages({QStringLiteral("daily")}));
+    const auto load = [&] {
+        rig.table = ReminderTable();
+        for (const TableRow &row : reminders)
+            AppendRow(rig.table, row);
+        rig.scheduler.tableReloaded();
+        rig.actions.calls.clear();
+        rig.scheduler.CheckStartupReminders();
+        return rig.actions.calls;
+    };
+    for (int n = 0; n < steps.size(); ++n) {
+        const Step &step = steps[n];
+        QStringList calls;
+        switch (step.kind) {
+        case Step::Start:
+            rig.clock.setWall(step.wall);
+            calls = load();
+            calls += rig.tick();
+            break;
+        case Step::Run:
+            calls = rig.runUntil(step.wall);
+            break;
+        case Step::Jump:
+            rig.clock.setWall(step.wall);
+            rig.clock.setMonotonic(rig.clock.monotonicMs() + 500);
+            calls = rig.tick();
+            break;
+        case Step::Pause:
+            rig.clock.advanceMs(rig.clock.now().msecsTo(step.wall));
+            calls = rig.tick();
+            break;
+        case Step::Edit:
+            reminders[step.row] = step.edited;
+            calls = load();
+            break;
+        case Step::Reload:
+            calls = load();
+            break;
+        case Step::SwitchOn:
+        case Step::SwitchOff:
+            rig.table.Enabled[step.row] = step.kind == Step::SwitchOn;
+            break;
+        }
+        QVERIFY2(calls == step.calls,
+                 qPrintable(QStringLiteral("step %1 at %2: %3, wanted %4")
+                                .arg(n)
+                                .arg(rig.clock.now().toString(Qt::ISODate), calls.join(u", "),
+                                     step.calls.join(u", "))));
+    }
 }
 
-QTEST_APPLESS_MAIN(TestScheduler)
+int main(int argc, char *argv[])
+{
+    // The timelines of the clocks going forward and back are Berlin's; the zone is read at
+    // the first local time, so it is set before any.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    TestScheduler test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_scheduler.moc"

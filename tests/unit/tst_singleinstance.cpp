@@ -115,6 +115,9 @@ void SingleInstanceTest::lockFailures()
     for (QString &place : places)
         place = root.filePath(place);
     PermissionChecksEnforced enforced;
+    QFile probe(root.filePath(QStringLiteral("read-only/probe")));
+    if (reason.contains(QStringLiteral("ermission")) && probe.open(QIODevice::WriteOnly))
+        QSKIP("this user writes into read-only folders all the same");
 
     // A first start and a second one: with the guard the second hands over, without it both
     // run; neither waits.

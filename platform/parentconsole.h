@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// What the program prints (--help, --version, --list) reaches the console it was started
+// from. Windows starts a windowed program without a console, so its standard output goes
+// nowhere: it joins its parent's console while this object lives, and writes there. Output
+// sent to a file or a pipe stays there, as UTF-8. Elsewhere the terminal is simply there.
+class ParentConsole
+{
+public:
+    ParentConsole();
+    ~ParentConsole();
+
+    ParentConsole(const ParentConsole &) = delete;
+    ParentConsole &operator=(const ParentConsole &) = delete;
+
+    // Writes text to stream (stdout or stderr). False when it could not be written whole.
+    bool print(FILE *stream, const QString &text) const;
+
+private:
+    void *m_console = nullptr; // the joined console's output, on Windows
+    bool m_attached = false;   // joined here, so left again at the end
+};
