@@ -251,23 +251,23 @@ void MainWindowTest::switchingInTheListTakesEffectAtOnce()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
                   QString(), true, QStringLiteral("tea"));
-    MainWindow *w = f.start().mainWindow();
-    QListWidgetItem *item = w->List1->item(0);
+    Application &app = f.start();
+    QListWidgetItem *item = app.mainWindow()->List1->item(0);
     item->setCheckState(Qt::Unchecked);
     f.clock.advanceSecs(10); // 14:05:00
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls, QStringList());
 
     item->setCheckState(Qt::Checked);
     f.clock.advanceMs(500);
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
 
     // Off and on again in the same minute: it has rung for this minute.
     item->setCheckState(Qt::Unchecked);
     item->setCheckState(Qt::Checked);
     f.clock.advanceMs(500);
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
