@@ -1,17 +1,15 @@
 #include "app/singleinstance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
 
 namespace {
-
-const QByteArray kShowRequest = "show\n";
 
 // The request file beside a lock file.
 QString RequestFile(const QString &lockFile)
@@ -21,34 +19,17 @@ QString RequestFile(const QString &lockFile)
     return path + QStringLiteral(".show");
 }
 
-// Why nothing can be written into the folder of `path`, as the system words it.
-QString WriteFailure(const QString &path)
-{
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("no such folder");
-    QTemporaryFile probe(folder.filePath() + QStringLiteral("/.klokkavard-probe-XXXXXX"));
-    if (!probe.open())
-        return probe.errorString();
-    if (probe.write("x") != 1 || !probe.flush())
-        return probe.errorString();
-    return QStringLiteral("cannot create the lock file");
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programDir, const QStringList &lockFiles,
                                QObject *parent)
     : QObject(parent), m_programDir(programDir), m_lockFiles(lockFiles)
 {
+    // Nothing but a later start changes the file: any change is a request.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
-        QFile requests(m_requestFile);
-        if (requests.size() > 0) {
-            requests.resize(0); // keeps the file within one block, so a full disk takes it too
-            emit showRequested();
-        }
-        if (!m_watcher.files().contains(m_requestFile)) // replaced or removed meanwhile
+        if (!m_watcher.files().contains(m_requestFile)) // removed or replaced meanwhile
             listenForRequests();
+        emit showRequested();
     });
 }
 
@@ -80,20 +61,21 @@ SingleInstance::Claim SingleInstance::claim()
     QStringList failures;
     QString path;
     for (int i = 0; !(path = lockFileAt(i)).isEmpty(); ++i) {
-        QString failure;
-        switch (tryLockAt(path, &failure)) {
-        case Attempt::Locked:
+        m_lock = std::make_unique<InstanceLock>();
+        switch (m_lock->lock(path)) {
+        case InstanceLock::Result::Locked:
             m_requestFile = RequestFile(path);
             listenForRequests();
             return Claim::Claimed;
-        case Attempt::HeldByLiveProcess:
+        case InstanceLock::Result::HeldElsewhere:
             if (!askRunningInstance(RequestFile(path)))
                 m_why = QStringLiteral("the running program for this folder did not take the "
                                        "request to show its window (%1)")
                             .arg(QDir::toNativeSeparators(RequestFile(path)));
             return Claim::HandedOver;
-        case Attempt::Failed:
-            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), failure);
+        case InstanceLock::Result::Failed:
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                     m_lock->error());
             break;
         }
     }
@@ -102,40 +84,10 @@ SingleInstance::Claim SingleInstance::claim()
     return Claim::Unguarded;
 }
 
-SingleInstance::Attempt SingleInstance::tryLockAt(const QString &path, QString *failure)
-{
-    m_lock = std::make_unique<QLockFile>(path);
-    // A lock is stale only when its process is gone, never by its age; QLockFile takes a
-    // stale one over by itself.
-    m_lock->setStaleLockTime(0);
-    // A starting program writes its process id a moment after it creates the file.
-    const QDeadlineTimer deadline(1000);
-    while (!m_lock->tryLock(0)) {
-        if (m_lock->error() != QLockFile::LockFailedError) {
-            *failure = WriteFailure(path);
-            return Attempt::Failed;
-        }
-        qint64 pid = 0;
-        QString host, app;
-        if (m_lock->getLockInfo(&pid, &host, &app) && pid > 0)
-            return Attempt::HeldByLiveProcess;
-        if (!QFileInfo(path).isFile()) {
-            *failure = QStringLiteral("something that is not a lock file is in its place");
-            return Attempt::Failed;
-        }
-        if (deadline.hasExpired()) {
-            *failure = QStringLiteral("the file holds no process id");
-            return Attempt::Failed;
-        }
-        QThread::msleep(50);
-    }
-    return Attempt::Locked;
-}
-
 void SingleInstance::listenForRequests()
 {
-    // Whatever was left there (an old request, a link, a FIFO) goes; a folder stays, and then
-    // a later start cannot ask this one to show itself.
+    // Whatever was left there (a link, a FIFO) goes; a folder stays, and then a later start
+    // cannot ask this one to show itself.
     QFile::remove(m_requestFile);
     QFile requests(m_requestFile);
     if (requests.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -146,14 +98,17 @@ void SingleInstance::listenForRequests()
 
 bool SingleInstance::askRunningInstance(const QString &requestFile)
 {
-    // The running one may still be starting: give it a few seconds to open its request file.
+    // The running one may have just taken its lock: give it a moment to make its request file.
     const QDeadlineTimer deadline(5000);
     do {
-        // Never opened unless it is a regular file: a FIFO would block the start.
-        if (QFileInfo(requestFile).isFile() && !QFileInfo(requestFile).isSymLink()) {
+        // Only a regular file is opened: a FIFO would block the start. Its time is all that
+        // changes, so a full disk takes the request too.
+        const QFileInfo info(requestFile);
+        if (info.isFile() && !info.isSymLink()) {
             QFile requests(requestFile);
             if (requests.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
-                requests.write(kShowRequest) == kShowRequest.size() && requests.flush())
+                requests.setFileTime(QDateTime::currentDateTimeUtc(),
+                                     QFileDevice::FileModificationTime))
                 return true;
         }
         QThread::msleep(100);

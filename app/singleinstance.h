@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/instancelock.h"
+
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
 
 // One running program per program directory: a second start would run a second timer and
-// fire every reminder twice. The first start holds a lock file, in the program directory or
-// else in the user's runtime folder, and watches a request file beside it; a later start
-// that finds the lock held by a live process writes a line into that file, which makes the
-// running one show its main window, and ends.
+// fire every reminder twice. The first start locks a file, in the program directory or else
+// in the user's runtime folder, and watches a request file beside it; a later start that
+// finds the lock held by a live process touches that file, which makes the running one show
+// its main window, and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -38,20 +39,13 @@ signals:
     void showRequested();
 
 private:
-    enum class Attempt
-    {
-        Locked,
-        HeldByLiveProcess,
-        Failed
-    };
     QString lockFileAt(int index) const;
-    Attempt tryLockAt(const QString &path, QString *failure);
     void listenForRequests();
     bool askRunningInstance(const QString &requestFile);
 
     QString m_programDir;
     QStringList m_lockFiles;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InstanceLock> m_lock;
     QString m_requestFile;
     QFileSystemWatcher m_watcher;
     QString m_why;

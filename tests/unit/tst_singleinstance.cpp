@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // A file system with no space left, mounted for the life of the object (needs root).
@@ -65,8 +69,6 @@ void SingleInstanceTest::laterStartShowsTheRunningOne()
         QVERIFY(took.elapsed() < 1000);
         QTRY_COMPARE(shown.size(), start);
     }
-    // The request file stays within one block, so that a full disk still takes the request.
-    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral(".klokkavard.show"))).size(), 0);
 }
 
 void SingleInstanceTest::lockFailures_data()
@@ -76,21 +78,24 @@ void SingleInstanceTest::lockFailures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("directory in the lock's place")
         << QStringList{QStringLiteral("folder.lock")} << QStringLiteral("not a lock file");
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO in the lock's place")
+        << QStringList{QStringLiteral("fifo.lock")} << QStringLiteral("not a lock file");
+#endif
     QTest::newRow("missing folder")
-        << QStringList{QStringLiteral("gone/x.lock")} << QStringLiteral("no such folder");
+        << QStringList{QStringLiteral("gone/x.lock")} << QStringLiteral("No such file");
     QTest::newRow("read-only folder")
         << QStringList{QStringLiteral("read-only/x.lock")} << QStringLiteral("ermission denied");
-    QTest::newRow("no space") << QStringList{QStringLiteral("full/x.lock")}
-                              << QStringLiteral("No space left on device");
-    QTest::newRow("lock file without process id")
-        << QStringList{QStringLiteral("empty.lock")} << QStringLiteral("holds no process id");
-    QTest::newRow("all of them") << QStringList{QStringLiteral("folder.lock"),
-                                                QStringLiteral("read-only/x.lock"),
-                                                QStringLiteral("full/x.lock")}
-                                 << QStringLiteral("No space left on device");
+    QTest::newRow("both places fail")
+        << QStringList{QStringLiteral("folder.lock"), QStringLiteral("gone/x.lock")}
+        << QStringLiteral("No such file");
     QTest::newRow("second place taken")
         << QStringList{QStringLiteral("folder.lock"), QStringLiteral("x.lock")}
         << QStringLiteral("-");
+    // The system's lock writes nothing: a full disk keeps the guard.
+    QTest::newRow("no space") << QStringList{QStringLiteral("full/x.lock")} << QStringLiteral("-");
+    QTest::newRow("lock file left by a killed program")
+        << QStringList{QStringLiteral("left.lock")} << QStringLiteral("-");
 }
 
 void SingleInstanceTest::lockFailures()
@@ -103,9 +108,13 @@ void SingleInstanceTest::lockFailures()
             root.mkdir(QStringLiteral("full")));
     QVERIFY(QFile(root.filePath(QStringLiteral("read-only")))
                 .setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-    QFile empty(root.filePath(QStringLiteral("empty.lock")));
-    QVERIFY(empty.open(QIODevice::WriteOnly));
-    empty.close();
+#ifdef Q_OS_UNIX
+    QVERIFY(mkfifo(QFile::encodeName(root.filePath(QStringLiteral("fifo.lock"))).constData(),
+                   0600) == 0);
+#endif
+    QFile left(root.filePath(QStringLiteral("left.lock")));
+    QVERIFY(left.open(QIODevice::WriteOnly) && left.write("12345\nklokkavard\n") > 0);
+    left.close();
     std::optional<FullDisk> full;
     if (places.join(u' ').contains(QStringLiteral("full/"))) {
         full.emplace(root.filePath(QStringLiteral("full")));
@@ -123,21 +132,24 @@ void SingleInstanceTest::lockFailures()
     // run; neither waits.
     SingleInstance first(dir.path(), places);
     SingleInstance second(dir.path(), places);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
     QElapsedTimer took;
     took.start();
     const SingleInstance::Claim claimed = first.claim();
     const SingleInstance::Claim again = second.claim();
-    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
     if (reason == QLatin1String("-")) {
         QCOMPARE(claimed, SingleInstance::Claim::Claimed);
         QCOMPARE(again, SingleInstance::Claim::HandedOver);
+        QVERIFY2(second.why().isEmpty(), qPrintable(second.why()));
+        QTRY_COMPARE(shown.size(), 1);
         return;
     }
     QCOMPARE(claimed, SingleInstance::Claim::Unguarded);
     QCOMPARE(again, SingleInstance::Claim::Unguarded);
     QVERIFY2(first.why().contains(reason), qPrintable(first.why()));
-    QVERIFY2(first.why().contains(QDir::toNativeSeparators(places.last())),
-             qPrintable(first.why()));
+    for (const QString &place : places)
+        QVERIFY2(first.why().contains(QDir::toNativeSeparators(place)), qPrintable(first.why()));
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
