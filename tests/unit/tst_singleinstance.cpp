@@ -73,7 +73,8 @@ void SingleInstanceTest::laterStartShowsTheRunningOne()
 
 void SingleInstanceTest::lockFailures_data()
 {
-    // Places of the lock, tried in turn; "-" as the expected reason: the lock is had.
+    // Places of the lock, tried in turn, and the reason given; "-": the lock is had; empty:
+    // the system's own words.
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<QString>("reason");
     QTest::newRow("directory in the lock's place")
@@ -83,12 +84,12 @@ void SingleInstanceTest::lockFailures_data()
         << QStringList{QStringLiteral("fifo.lock")} << QStringLiteral("not a lock file");
 #endif
     QTest::newRow("missing folder")
-        << QStringList{QStringLiteral("gone/x.lock")} << QStringLiteral("No such file");
+        << QStringList{QStringLiteral("gone/x.lock")} << QString();
     QTest::newRow("read-only folder")
-        << QStringList{QStringLiteral("read-only/x.lock")} << QStringLiteral("ermission denied");
+        << QStringList{QStringLiteral("read-only/x.lock")} << QString();
     QTest::newRow("both places fail")
         << QStringList{QStringLiteral("folder.lock"), QStringLiteral("gone/x.lock")}
-        << QStringLiteral("No such file");
+        << QString();
     QTest::newRow("second place taken")
         << QStringList{QStringLiteral("folder.lock"), QStringLiteral("x.lock")}
         << QStringLiteral("-");
@@ -125,7 +126,8 @@ void SingleInstanceTest::lockFailures()
         place = root.filePath(place);
     PermissionChecksEnforced enforced;
     QFile probe(root.filePath(QStringLiteral("read-only/probe")));
-    if (reason.contains(QStringLiteral("ermission")) && probe.open(QIODevice::WriteOnly))
+    if (places.first().endsWith(QStringLiteral("read-only/x.lock")) &&
+        probe.open(QIODevice::WriteOnly))
         QSKIP("this user writes into read-only folders all the same");
 
     // A first start and a second one: with the guard the second hands over, without it both
