@@ -9,6 +9,9 @@
 
 SoundModule::SoundModule(QStringList moduleFiles) : m_files(std::move(moduleFiles))
 {
+    // Resolved now: the module is loaded much later, whatever the current folder is then.
+    for (QString &file : m_files)
+        file = QFileInfo(file).absoluteFilePath();
     report = [](const QString &why) {
         ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(why));
     };
