@@ -3,13 +3,35 @@
 #include "app/application.h"
 #include "dialogs/messagecatalogue.h"
 #include "platform/platform.h"
+#include "resources/pictures.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QProxyStyle>
 
 namespace {
 constexpr int kLastWrittenState = Qt::UserRole; // the check state the file holds
-}
+
+// The list's check boxes are the editor's toggle pictures, framed in dark grey: the style's
+// own box is grey on white and all but vanishes on the list's blue.
+class ListCheckStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_IndicatorItemViewItemCheck) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPixmap box = Pictures::EditorPicture(option->state & State_On ? 8 : 10);
+        QRect place(QPoint(), box.deviceIndependentSize().toSize());
+        place.moveCenter(option->rect.center());
+        painter->drawPixmap(place.topLeft(), box);
+    }
+};
+} // namespace
 
 MainWindow::MainWindow(Application &app) : m_app(app)
 {
@@ -37,9 +59,18 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     QFont listFont(QStringList{QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono")});
     listFont.setPointSizeF(9.75);
     List1->setFont(listFont);
+    auto *checkStyle = new ListCheckStyle;
+    checkStyle->setParent(List1);
+    List1->setStyle(checkStyle);
     connect(List1, &QListWidget::currentRowChanged, this, &MainWindow::listClicked);
     connect(List1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
+    // A click on a check box ticks it without touching the highlight; the line is highlighted
+    // all the same, so the commands act on the line last ticked.
+    connect(List1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (!m_filling)
+            List1->setCurrentItem(item);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -101,7 +132,10 @@ void MainWindow::fillList()
 
 int MainWindow::selectedIndex() const
 {
-    return List1->currentRow();
+    // The highlighted line, not merely the current one: the list tabbed into has a current
+    // line with no highlight, and Ctrl+click takes the highlight away.
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    return selected.isEmpty() ? -1 : List1->row(selected.first());
 }
 
 void MainWindow::listClicked(int row)

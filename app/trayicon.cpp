@@ -2,7 +2,9 @@
 
 #include "resources/pictures.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 
 TrayIcon::TrayIcon(QObject *parent) : QObject(parent), mnuMenu(new QMenu)
@@ -27,6 +29,26 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), mnuMenu(new QMenu)
         if (r == QSystemTrayIcon::DoubleClick && !TrayBusy)
             emit showMainWindowRequested();
     });
+    // With an X11 tray the icon is a window of Qt's own that opens the menu as the right button
+    // goes down; the menu belongs to the release, so the press is kept from that window. A
+    // D-Bus tray draws the icon itself and opens the menu when it chooses.
+    qApp->installEventFilter(this);
+}
+
+bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if ((!press && event->type() != QEvent::MouseButtonRelease) ||
+        !watched->inherits("QSystemTrayIconSys"))
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::RightButton)
+        return false;
+    const auto *iconWindow = static_cast<QWidget *>(watched);
+    if (!press && !TrayBusy && iconWindow->rect().contains(mouse->position().toPoint()))
+        mnuMenu->popup(mouse->globalPosition().toPoint());
+    return true;
 }
 
 TrayIcon::~TrayIcon()

@@ -7,8 +7,8 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The icon in the notification area with its pop-up menu `mnuMenu`. A double-click shows
-// the main window; the right button opens the menu. While the menu is open the icon's
-// other clicks are ignored.
+// the main window; letting go of the right button opens the menu. While the menu is open the
+// icon's other clicks are ignored.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,9 @@ public:
 
 signals:
     void showMainWindowRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSystemTrayIcon *m_icon = nullptr;

@@ -36,6 +36,7 @@ void PictureButton::paintEvent(QPaintEvent *)
 
 ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    setFont(SansSerifFont(8.25)); // the windows' own default, which their controls take on
     QFont titleFont = SansSerifFont(9.75);
     titleFont.setBold(true);
     // The shadow first, so that the white layer lies over it.
@@ -140,9 +141,37 @@ void ChromeWindow::keyPressEvent(QKeyEvent *event)
 
 QFont SansSerifFont(qreal pointSize)
 {
-    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    // The windows were laid out for "MS Sans Serif". Where it is missing, a face with Arial's
+    // widths keeps the texts in their places (the set-up installs Liberation Sans); DejaVu
+    // Sans, much wider, is the last resort.
+    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                           QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                           QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(pointSize);
     return font;
+}
+
+qreal FittingPointSize(const QFont &font, const QString &text, const QRect &box, int flags,
+                       QPaintDevice *device)
+{
+    QFont trial = font;
+    qreal size = font.pointSizeF();
+    for (; size > 6; size -= 0.25) {
+        trial.setPointSizeF(size);
+        const QRect needed = QFontMetrics(trial, device).boundingRect(box, flags, text);
+        if (needed.width() <= box.width() && needed.height() <= box.height())
+            break;
+    }
+    return size;
+}
+
+void FitLabelFont(QLabel *label)
+{
+    QFont font = label->font();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    font.setPointSizeF(
+        FittingPointSize(font, label->text().trimmed(), label->contentsRect(), flags, label));
+    label->setFont(font);
 }
 
 void SetTopmost(QWidget *window, bool on)
@@ -164,8 +193,10 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"
                        "QPushButton:pressed { background: #e8e8b0; }"
-                       "QPushButton:focus { border: 2px solid #004020; }")
-            .arg(Pictures::ButtonYellow.name()));
+                       "QPushButton:focus { border: 2px solid #004020; }"
+                       "QPushButton:disabled { background: #e4e2d6; color: %2;"
+                       " border-color: #b0ac98; }")
+            .arg(Pictures::ButtonYellow.name(), Pictures::DisabledGrey.name()));
     return button;
 }
 

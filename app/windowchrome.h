@@ -83,6 +83,15 @@ private:
 // The windows' sans-serif font, by name with a Cyrillic-capable fallback.
 QFont SansSerifFont(qreal pointSize);
 
+// The largest size, down from the font's own and no smaller than 6 points, at which `text`
+// fits `box` when drawn with `flags` (alignment and word wrap) on `device`.
+qreal FittingPointSize(const QFont &font, const QString &text, const QRect &box, int flags,
+                       QPaintDevice *device = nullptr);
+
+// Makes a label's font smaller where its text would not fit its place whole: the designed
+// face may be missing and the one standing in for it wider.
+void FitLabelFont(QLabel *label);
+
 // Keeps a window above the windows of other programs, shown without taking the focus.
 void SetTopmost(QWidget *window, bool on);
 

@@ -8,6 +8,18 @@
 #include <QMouseEvent>
 #include <QUrlQuery>
 
+namespace {
+
+QFont AddressFont(qreal pointSize, bool bold)
+{
+    QFont font = SansSerifFont(pointSize);
+    font.setUnderline(true);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
 QUrl SupportMailUrl()
 {
     QUrl url(QStringLiteral("mailto:" KLOKKAVARD_SUPPORT_ADDRESS));
@@ -55,12 +67,17 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
         label->setGeometry(line.place);
         label->setMouseTracking(true);
         label->installEventFilter(this);
+        FitLabelFont(label);
         Label1[line.index] = label;
     }
     QLabel *link = Label1[4];
     link->setAlignment(Qt::AlignCenter);
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(QStringLiteral("Пишите: ") + address);
+    // One size for both looks, the one at which the bold address still fits whole.
+    QFont bold = AddressFont(8.25, true);
+    m_addressPointSize =
+        FittingPointSize(bold, address, link->contentsRect(), int(link->alignment()), link);
     setAddressHighlight(false);
 
     Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this);
@@ -77,10 +94,7 @@ bool AboutWindow::addressHighlighted() const
 void AboutWindow::setAddressHighlight(bool on)
 {
     QLabel *link = Label1[4];
-    QFont font = SansSerifFont(8.25);
-    font.setUnderline(true);
-    font.setBold(on);
-    link->setFont(font);
+    link->setFont(AddressFont(m_addressPointSize, on));
     QPalette pal = link->palette();
     pal.setColor(QPalette::WindowText, on ? QColor(0, 0, 255) : QColor(Qt::black));
     link->setPalette(pal);
@@ -94,9 +108,19 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
         setAddressHighlight(label == Label1[4]);
         return true; // not on to the window's background
     }
-    if (isLine && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        openMailLink();
+    const auto leftButton = [event](QEvent::Type type) {
+        return event->type() == type &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    };
+    if (isLine && leftButton(QEvent::MouseButtonPress))
+        m_pressedLine = label;
+    if (isLine && leftButton(QEvent::MouseButtonRelease)) {
+        // A click is a press and a release on the same line: one dragged away is let go.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const bool click = m_pressedLine == label && label->rect().contains(at);
+        m_pressedLine = nullptr;
+        if (click)
+            openMailLink();
         return true;
     }
     return ChromeWindow::eventFilter(watched, event);

@@ -31,4 +31,7 @@ protected:
 private:
     void setAddressHighlight(bool on);
     void openMailLink();
+
+    qreal m_addressPointSize = 8.25;
+    QLabel *m_pressedLine = nullptr; // the line the left button went down on
 };

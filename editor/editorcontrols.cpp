@@ -57,6 +57,36 @@ void MessageTextBox::setText(const QString &text)
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     setPlainText(plain);
+    m_designText.clear();
+}
+
+void MessageTextBox::setDesignText(const QString &text)
+{
+    setText(text);
+    m_designText = toPlainText();
+}
+
+bool MessageTextBox::holdsDesignText() const
+{
+    return !m_designText.isNull() && toPlainText() == m_designText;
+}
+
+void MessageTextBox::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (holdsDesignText())
+        selectAll();
+}
+
+void MessageTextBox::mousePressEvent(QMouseEvent *event)
+{
+    // A click into the design text keeps it selected rather than placing the cursor in it.
+    if (holdsDesignText() && event->button() == Qt::LeftButton) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 int MessageTextBox::Length(const QString &plainText)

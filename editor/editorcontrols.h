@@ -45,11 +45,16 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // Shows a text that only stands in for the message: whenever the box takes the focus
+    // while it is still there untouched, it is selected whole, so typing replaces it.
+    void setDesignText(const QString &text);
 
     // The length as the limit counts it.
     static int Length(const QString &plainText);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -58,4 +63,9 @@ private:
     // `typed` with its line breaks made plain, cut to what still fits in place of the
     // current selection.
     QString fitting(const QString &typed) const;
+
+    // Whether the box still holds its design text, untouched.
+    bool holdsDesignText() const;
+
+    QString m_designText; // as the box holds it: null once another text was set
 };

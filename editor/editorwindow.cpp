@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -71,18 +72,6 @@ const Arrow kArrows[10] = {
     {&EditorState::EditHour, Hour, +1, 0, 23, 4185, 840},
     {&EditorState::EditHour, Hour, -1, 0, 23, 4185, 975},
 };
-
-// The captions stand close together, so where the system lacks the designed face a narrow
-// one of the same size takes its place.
-QFont SansSerif(bool bold = false)
-{
-    QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                           QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                           QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
 
 // Decimal text, with a "0" in front when it is a single character.
 QString TwoDigits(int value)
@@ -148,12 +137,13 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         label->setGeometry(fieldPlaces[i]);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFont(SansSerif());
         label->setAutoFillBackground(true);
         QPalette white = label->palette();
         white.setColor(QPalette::Window, Qt::white);
         white.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(white);
+        label->setFocusPolicy(Qt::TabFocus);
+        label->installEventFilter(this); // the keys that step it, and its focus mark
         lblText[i] = label;
     }
 
@@ -193,13 +183,11 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
 
     Text1 = new MessageTextBox(this);
     Text1->setGeometry(TwRect(360, 3000, 4770, 615));
-    Text1->setFont(SansSerif());
-    Text1->setText(QStringLiteral("Текст сообщения...\r\n"));
+    Text1->setDesignText(QStringLiteral("Текст сообщения...\r\n"));
     Text1->document()->setDocumentMargin(2);
 
     Text2 = new QLineEdit(this);
     Text2->setGeometry(TwRect(345, 4245, 4020, 285));
-    Text2->setFont(SansSerif());
     Text2->setMaxLength(MaxSoundPathLength);
     Text2->setText(QStringLiteral("Нет"));
     Text2->setEnabled(false);
@@ -207,6 +195,9 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         QPalette colours = box->palette();
         colours.setColor(QPalette::Base, Qt::white);
         colours.setColor(QPalette::Text, Qt::black);
+        // Disabled, a box takes the window's ground and grey words, still readable.
+        colours.setColor(QPalette::Disabled, QPalette::Base, kBodyColour);
+        colours.setColor(QPalette::Disabled, QPalette::Text, Pictures::DisabledGrey);
         box->setPalette(colours);
     }
 
@@ -221,6 +212,17 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
     Timer1.setInterval(250);
     connect(&Timer1, &QTimer::timeout, this, &EditorWindow::Timer1Tick);
 
+    // Tab goes through the window as it reads: the fields, the date and the time choices, the
+    // message, the sound, the two toggles, Ok and Отмена. A choice group is one stop.
+    QList<QWidget *> order{lblText[Day], lblText[Month], lblText[Year], lblText[Hour],
+                           lblText[Minute]};
+    order << QList<QWidget *>(picChDate.begin(), picChDate.end())
+          << QList<QWidget *>(picChTime.begin(), picChTime.end()) << picChMsg[0] << picChMsg[1]
+          << Text1 << picChSound[0] << picChSound[1] << Text2 << Command2 << picChHideW << picChOffC
+          << Command1[0] << Command1[1];
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     Load();
 }
 
@@ -231,7 +233,6 @@ void EditorWindow::buildCheckBox(Group group, int member, PictureBox *&box, QLab
     // words clear of the box.
     label = new QLabel(caption, this);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(SansSerif());
     label->move(Tw(leftTwips + 105), Tw(topTwips - 30));
     label->adjustSize();
     label->resize(label->width(), Tw(240));
@@ -239,10 +240,16 @@ void EditorWindow::buildCheckBox(Group group, int member, PictureBox *&box, QLab
     box = new PictureBox(this);
     box->move(Tw(leftTwips), Tw(topTwips));
     box->raise();
+    // Every box is a stop of Tab at first, so that the tab order can place it (it passes over
+    // widgets that take no focus); a group then keeps its chosen member alone (Load).
+    box->setFocusPolicy(Qt::TabFocus);
+    box->installEventFilter(this);
     const CheckBox which{group, member};
     connect(box, &PictureBox::pressed, this, [this, which] { checkBoxPressed(which); });
     connect(box, &PictureBox::released, this, [this, which] { checkBoxReleased(which); });
     m_checkBoxes[label] = which;
+    m_checkBoxes[box] = which;
+    m_captions[box] = label;
 }
 
 void EditorWindow::Load()
@@ -261,6 +268,25 @@ void EditorWindow::Load()
     }
     for (Group group : {Group::HideWin, Group::OffComp})
         showPicture(toggleBox(group), *toggleFlag(group) ? BoxTicked : BoxEmpty);
+    for (Group group : {Group::Date, Group::Time, Group::Sound, Group::Msg})
+        placeTabStop(group);
+}
+
+void EditorWindow::placeTabStop(Group group)
+{
+    // The chosen member, or the first where none is chosen; a focused group keeps the focus
+    // on it, so the keys go on from the choice.
+    const std::span<bool> flags = radioFlags(group);
+    const std::span<PictureBox *const> boxes = radioBoxes(group);
+    const auto chosen = std::find(flags.begin(), flags.end(), true);
+    const std::size_t stop = chosen == flags.end() ? 0 : std::size_t(chosen - flags.begin());
+    bool focused = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        focused = focused || boxes[i]->hasFocus();
+        boxes[i]->setFocusPolicy(i == stop ? Qt::TabFocus : Qt::NoFocus);
+    }
+    if (focused)
+        boxes[stop]->setFocus(Qt::OtherFocusReason);
 }
 
 std::span<bool> EditorWindow::radioFlags(Group group)
@@ -351,6 +377,7 @@ void EditorWindow::checkBoxReleased(CheckBox which)
     flags[which.member] = true;
     if (which.member == 0)
         enableGroupControls(which.group, true);
+    placeTabStop(which.group);
 }
 
 // The controls that the message and the sound group switch; the texts stay as they are.
@@ -366,7 +393,12 @@ void EditorWindow::enableGroupControls(Group group, bool on)
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto field = std::find(lblText.begin(), lblText.end(), watched);
+    if (field != lblText.end())
+        return fieldEvent(int(field - lblText.begin()), event);
     const auto caption = m_checkBoxes.find(watched);
+    if (caption != m_checkBoxes.end() && m_captions.contains(watched))
+        return checkBoxEvent(caption->second, m_captions.at(watched), event);
     if (caption != m_checkBoxes.end()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -381,6 +413,70 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ChromeWindow::eventFilter(watched, event);
+}
+
+// The focused field or choice shows highlighted, as selected text does.
+void EditorWindow::markFocus(QLabel *label, bool focused, bool field)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window,
+                 focused ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+    pal.setColor(QPalette::WindowText,
+                 focused ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
+    label->setPalette(pal);
+    label->setAutoFillBackground(focused || field); // a caption is otherwise transparent
+}
+
+// A focused field steps with the keys as with its arrows: Up and Down by one, Page Up and
+// Page Down by ten where the range is long enough for it (all but the month).
+bool EditorWindow::fieldEvent(int field, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        markFocus(lblText[field], event->type() == QEvent::FocusIn, true);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool page = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const int step = key == Qt::Key_Up || key == Qt::Key_PageUp       ? +1
+                     : key == Qt::Key_Down || key == Qt::Key_PageDown ? -1
+                                                                      : 0;
+    if (step == 0 || (page && field == Month))
+        return false;
+    for (int arrow = 0; arrow < 10; ++arrow) {
+        if (kArrows[arrow].label == field && kArrows[arrow].step == step) {
+            for (int i = 0; i < (page ? 10 : 1); ++i)
+                arrowStep(arrow);
+        }
+    }
+    return true;
+}
+
+// A focused choice: Space chooses it or flips the toggle; the arrow keys move a group's
+// choice to the member before or after, round the group.
+bool EditorWindow::checkBoxEvent(CheckBox which, QLabel *caption, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        markFocus(caption, event->type() == QEvent::FocusIn, false);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Space) {
+        if (!key->isAutoRepeat())
+            checkBoxReleased(which);
+        return true;
+    }
+    const int members = int(radioFlags(which.group).size());
+    const int step = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? +1
+                     : key->key() == Qt::Key_Left || key->key() == Qt::Key_Up  ? -1
+                                                                               : 0;
+    if (members == 0 || step == 0)
+        return false;
+    checkBoxReleased({which.group, (which.member + step + members) % members});
+    return true;
 }
 
 void EditorWindow::showField(int label, qint16 value)
@@ -638,7 +734,9 @@ void EditorWindow::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, 0, all.width(), Pictures::StripHeight), Pictures::StripGreen);
     p.setPen(QPen(Pictures::StripGreen, 2));
     p.drawRect(all.adjusted(1, 1, -1, -1));
-    p.setFont(SansSerif(true));
+    QFont headings = font();
+    headings.setBold(true);
+    p.setFont(headings);
     PaintFrame(p, TwRect(120, 600, 3540, 1560), QStringLiteral("Дата"));
     PaintFrame(p, TwRect(3720, 600, 1680, 1560), QStringLiteral("Время"));
     PaintFrame(p, TwRect(120, 2280, 5280, 2730), QStringLiteral("Сообщение"));

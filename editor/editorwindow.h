@@ -103,6 +103,11 @@ private:
 
     void checkBoxPressed(CheckBox box);
     void checkBoxReleased(CheckBox box);
+    // Makes the chosen member of a radio group its stop for Tab.
+    void placeTabStop(Group group);
+    void markFocus(QLabel *label, bool focused, bool field);
+    bool fieldEvent(int field, QEvent *event);
+    bool checkBoxEvent(CheckBox which, QLabel *caption, QEvent *event);
     void enableGroupControls(Group group, bool on);
     void showPicture(PictureBox *box, int picture);
     // The editor's load: the picture store, the arrows at rest, the check boxes drawn from
@@ -126,4 +131,5 @@ private:
     QString m_fileName; // the file being edited
     bool m_saved = false;
     std::map<QObject *, CheckBox> m_checkBoxes; // boxes and captions alike
+    std::map<QObject *, QLabel *> m_captions;   // box → its caption, which shows its focus
 };

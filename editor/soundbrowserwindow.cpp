@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -205,6 +206,9 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
             &SoundBrowserWindow::folderClicked);
     connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SoundBrowserWindow::fileSelected);
+    // A double-click or Enter on a file takes it, as Ok does.
+    connect(File1, &QAbstractItemView::doubleClicked, this, &SoundBrowserWindow::accept);
+    File1->installEventFilter(this);
     // Folders arrive, and are sorted, a little after the tree is shown: the current folder
     // stays in sight through that when it was in sight before.
     const auto remember = [this] {
@@ -333,6 +337,20 @@ void SoundBrowserWindow::fileSelected()
     const QModelIndexList chosen = File1->selectionModel()->selectedIndexes();
     if (!chosen.isEmpty())
         Label1->setText(m_files->fileName(chosen.first()));
+}
+
+bool SoundBrowserWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == File1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = File1->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            File1->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            accept();
+            return true;
+        }
+    }
+    return ChromeWindow::eventFilter(watched, event);
 }
 
 void SoundBrowserWindow::accept()

@@ -74,6 +74,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int driveIndexOf(const QString &path) const; // the innermost drive holding it, or -1

@@ -12,7 +12,8 @@ namespace Pictures {
 inline const QColor StripGreen{0, 128, 64};
 inline const QColor BodyBeige{245, 235, 205};
 inline const QColor ButtonYellow{255, 255, 192};
-inline constexpr int StripHeight = 28; // 420 twips
+inline const QColor DisabledGrey{120, 120, 110}; // the words of a disabled control
+inline constexpr int StripHeight = 28;           // 420 twips
 
 // The pixel ratio pictures are drawn at: the highest of the screens, so they stay sharp.
 qreal PictureRatio();

@@ -2,32 +2,8 @@
 
 #include "platform/platform.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-
-namespace {
-
-// The warning was laid out for an 8-point font in which its first sentence takes one line.
-// A wider substitute wraps it, and the second sentence would fall below the label, so the
-// size steps down until the whole text fits. The closing line break only adds an empty line.
-void FitFont(QLabel *label)
-{
-    QFont font = SansSerifFont(8.25);
-    const QString text = label->text().trimmed();
-    const QRect box = label->contentsRect();
-    for (qreal size = 8.25; size >= 6; size -= 0.25) {
-        font.setPointSizeF(size);
-        const QRect needed =
-            QFontMetrics(font, label)
-                .boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, text);
-        if (needed.height() <= box.height() && needed.width() <= box.width())
-            break;
-    }
-    label->setFont(font);
-}
-
-} // namespace
 
 void CountdownBar::paintEvent(QPaintEvent *)
 {
@@ -53,7 +29,9 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setGeometry(TwRect(120, 600, 6135, 495));
-    FitFont(Label1);
+    // Laid out for a face in which the first sentence takes one line; a wider one would push
+    // the second below the label.
+    FitLabelFont(Label1);
 
     picBar = new CountdownBar(this);
     picBar->setGeometry(TwRect(300, 1320, 5775, 200));

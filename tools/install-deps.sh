@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core)
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2)
 test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
     python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata

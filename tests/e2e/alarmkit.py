@@ -125,19 +125,28 @@ def wait_signal_window(desk, program, timeout):
     return desk.wait_window(SIGNAL_TITLE, timeout, program.pid, SIGNAL_SIZE, program)
 
 
-def check_message(desk, window, shot, expected):
+def check_message(desk, window, shot, expected, timeout=5):
     """Reads the message window by OCR and checks that every line of the expected text is
-    there, in order, below the title."""
-    path = desk.screenshot(shot, window)
-    read = [text for text, _, _ in harness.read_lines(path, "rus")]
-    at = 0
-    for line in expected:
-        while at < len(read) and not harness.same_text(read[at], line):
+    there, in order, below the title. A window may be mapped before it is painted (Wine), so
+    it is read again until the lines are there or the time is up."""
+    deadline = time.monotonic() + timeout
+    while True:
+        path = desk.screenshot(shot, window)
+        read = [text for text, _, _ in harness.read_lines(path, "rus")]
+        at, missing = 0, None
+        for line in expected:
+            while at < len(read) and not harness.same_text(read[at], line):
+                at += 1
+            if at >= len(read):
+                missing = line
+                break
             at += 1
-        desk.check(at < len(read), f"the message window reads {read}, without {line!r} in "
-                                   f"its place ({path})")
-        at += 1
-    return path
+        if missing is None:
+            return path
+        if time.monotonic() >= deadline:
+            desk.fail(f"the message window reads {read}, without {missing!r} in its place "
+                      f"({path})")
+        time.sleep(0.3)
 
 
 def close_signal_window(desk, window):

@@ -48,6 +48,8 @@ private slots:
 
     void aboutWindowLayoutAndHover();
     void aboutLinkOpensMailAndCloses();
+    void aboutLinkWantsPressAndReleaseOnIt_data();
+    void aboutLinkWantsPressAndReleaseOnIt();
 };
 
 void DialogsTest::catalogue_data()
@@ -284,6 +286,42 @@ void DialogsTest::aboutLinkOpensMailAndCloses()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].toString(QUrl::FullyEncoded),
              QStringLiteral("mailto:" KLOKKAVARD_SUPPORT_ADDRESS "?Subject=Klokkavard%20v.2.x"));
+}
+
+void DialogsTest::aboutLinkWantsPressAndReleaseOnIt_data()
+{
+    QTest::addColumn<int>("pressed");  // the line pressed, or -1 for none
+    QTest::addColumn<int>("released"); // the line the pointer is over at the release, or -1
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("on the address") << 4 << 4 << true;
+    QTest::newRow("dragged off the window") << 4 << -1 << false;
+    QTest::newRow("dragged to another line") << 0 << 4 << false;
+    QTest::newRow("a release with no press") << -1 << 4 << false;
+}
+
+void DialogsTest::aboutLinkWantsPressAndReleaseOnIt()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, released);
+    QFETCH(bool, opens);
+    MailCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    QPointer<AboutWindow> about = new AboutWindow;
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    // The release goes to the line that had the press, wherever the pointer is by then.
+    QLabel *grabbed = about->Label1.at(pressed >= 0 ? pressed : released);
+    const QPoint end =
+        released >= 0 ? grabbed->mapFrom(about, about->Label1.at(released)->geometry().center())
+                      : QPoint(about->width() + 40, -40);
+    if (pressed >= 0)
+        QTest::mousePress(grabbed, Qt::LeftButton);
+    QTest::mouseRelease(grabbed, Qt::LeftButton, {}, end);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(catcher.urls.size(), opens ? 1 : 0);
+    QCOMPARE(about.isNull(), opens);
+    delete about.data();
 }
 
 QTEST_MAIN(DialogsTest)

@@ -252,6 +252,13 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void textBoxesCutAtTheirLimit();
+    void designMessageGivesWayToTyping_data();
+    void designMessageGivesWayToTyping();
+    void tabGoesThroughInReadingOrder();
+    void keysStepFocusedField_data();
+    void keysStepFocusedField();
+    void keysMoveChoice_data();
+    void keysMoveChoice();
     void browseHandsOverAndTakesPath();
 };
 
@@ -813,6 +820,199 @@ void EditorTest::textBoxesCutAtTheirLimit()
     QCOMPARE(e->Text2->text(), QString(1024, u'p'));
     e->setSoundPath(QString(1100, u'q'));
     QCOMPARE(e->Text2->text(), QString(1024, u'q'));
+}
+
+void EditorTest::designMessageGivesWayToTyping_data()
+{
+    QTest::addColumn<bool>("edited");  // an existing reminder whose message is "Позвонить"
+    QTest::addColumn<bool>("clicked"); // the box reached by the mouse, else by Tab
+    QTest::addColumn<bool>("again");   // typed, left and come back to before the last words
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("new, Tab") << false << false << false << QStringLiteral("Купить хлеб");
+    QTest::newRow("new, click") << false << true << false << QStringLiteral("Купить хлеб");
+    QTest::newRow("new, come back") << false << false << true << QStringLiteral("Купить хлеб");
+    // The cursor stays where Tab or the click put it, and the message stays whole.
+    QTest::newRow("edited, Tab") << true << false << false
+                                 << QStringLiteral("Купить хлебПозвонить");
+    QTest::newRow("edited, click")
+        << true << true << false << QStringLiteral("ПозвонитьКупить хлеб");
+}
+
+void EditorTest::designMessageGivesWayToTyping()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, clicked);
+    QFETCH(bool, again);
+    QFETCH(QString, expected);
+    EditorFixture f;
+    f.writeFile(QStringLiteral("0"),
+                {QStringLiteral("[msg]"), QStringLiteral("Позвонить"), QStringLiteral("[end]")});
+    EditorWindow *e = edited ? f.openEdit(QStringLiteral("0")) : f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    const auto reach = [&] {
+        if (clicked) {
+            // At the end of the first line, where a click leaves the cursor.
+            QTest::mouseClick(e->Text1->viewport(), Qt::LeftButton, {},
+                              QPoint(e->Text1->viewport()->width() - 4, 6));
+        } else {
+            e->Text1->setFocus(Qt::TabFocusReason);
+        }
+        QVERIFY(e->Text1->hasFocus());
+    };
+    reach();
+    if (again) {
+        Type(e->Text1, QStringLiteral("Купить"));
+        e->Text2->setFocus(Qt::TabFocusReason);
+        reach();
+        Type(e->Text1, QStringLiteral(" хлеб"));
+    } else {
+        Type(e->Text1, QStringLiteral("Купить хлеб"));
+    }
+    QCOMPARE(e->Text1->text(), expected);
+}
+
+void EditorTest::tabGoesThroughInReadingOrder()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    // Each stop and what shows its focus: a field itself, a choice its caption.
+    const QList<std::pair<QWidget *, QWidget *>> stops{
+        {e->lblText[0], e->lblText[0]},
+        {e->lblText[1], e->lblText[1]},
+        {e->lblText[2], e->lblText[2]},
+        {e->lblText[4], e->lblText[4]},
+        {e->lblText[3], e->lblText[3]},
+        {e->picChDate[0], e->lblChDate[0]},
+        {e->picChTime[0], e->lblChTime[0]},
+        {e->picChMsg[0], e->lblChMsg[0]},
+        {e->Text1, e->Text1},
+        {e->picChSound[1], e->lblChSound[1]},
+        {e->picChHideW, e->lblChHideW},
+        {e->picChOffC, e->lblChOffC},
+        {e->Command1[0], e->Command1[0]},
+        {e->Command1[1], e->Command1[1]},
+    };
+    // The window opens with the first field focused.
+    QTRY_COMPARE(QApplication::focusWidget(), e->lblText[0]);
+    for (qsizetype i = 0; i <= stops.size(); ++i) {
+        const auto [stop, mark] = stops[i % stops.size()];
+        QCOMPARE(QApplication::focusWidget(), stop);
+        const QImage focused = mark->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(mark->grab().toImage() != focused,
+                 qPrintable(QStringLiteral("stop %1 shows no focus mark").arg(i)));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), e->lblText[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), e->Command1[1]);
+}
+
+void EditorTest::keysStepFocusedField_data()
+{
+    QTest::addColumn<int>("label");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("shown");
+    // The same wrap-around as the arrows, Page Up and Page Down as ten of their steps.
+    QTest::newRow("day up wraps") << 0 << 31 << int(Qt::Key_Up) << 1 << "01";
+    QTest::newRow("day down wraps") << 0 << 1 << int(Qt::Key_Down) << 31 << "31";
+    QTest::newRow("day 40 down walks back") << 0 << 40 << int(Qt::Key_Down) << 39 << "39";
+    QTest::newRow("day page up wraps") << 0 << 25 << int(Qt::Key_PageUp) << 4 << "04";
+    QTest::newRow("month up wraps") << 1 << 12 << int(Qt::Key_Up) << 1 << "января";
+    QTest::newRow("month down") << 1 << 3 << int(Qt::Key_Down) << 2 << "февраля";
+    QTest::newRow("month has no page") << 1 << 3 << int(Qt::Key_PageUp) << 3 << "марта";
+    QTest::newRow("year up wraps") << 2 << 3000 << int(Qt::Key_Up) << 1700 << "1700";
+    QTest::newRow("year page up wraps") << 2 << 2995 << int(Qt::Key_PageUp) << 1704 << "1704";
+    QTest::newRow("year page down") << 2 << 2026 << int(Qt::Key_PageDown) << 2016 << "2016";
+    QTest::newRow("minute up wraps") << 3 << 59 << int(Qt::Key_Up) << 0 << "00";
+    QTest::newRow("minute page down wraps") << 3 << 5 << int(Qt::Key_PageDown) << 55 << "55";
+    QTest::newRow("hour down wraps") << 4 << 0 << int(Qt::Key_Down) << 23 << "23";
+    QTest::newRow("hour page up wraps") << 4 << 20 << int(Qt::Key_PageUp) << 6 << "06";
+    QTest::newRow("other keys do nothing") << 4 << 20 << int(Qt::Key_Right) << 20 << "20";
+}
+
+void EditorTest::keysStepFocusedField()
+{
+    QFETCH(int, label);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    const std::array<qint16 EditorState::*, 5> fields{
+        &EditorState::EditDay, &EditorState::EditMonth, &EditorState::EditYear,
+        &EditorState::EditMinute, &EditorState::EditHour};
+    f.state.*fields[label] = qint16(start);
+    e->lblText[label]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->lblText[label], Qt::Key(key));
+    QCOMPARE(int(f.state.*fields[label]), expected);
+    if (start != expected) // the label is written only by a step
+        QCOMPARE(e->lblText[label]->text(), shown);
+}
+
+void EditorTest::keysMoveChoice_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown"); // as Shown() gives it, after the key
+    const QString start = QStringLiteral("01 января 2026 00:00 date=0 time=0 msg=0 sound=1 "
+                                         "hide=1 off=0 text1=[Текст сообщения...<CRLF>] on "
+                                         "text2=[Нет] off browse off state=1.1.2026 0:0");
+    const auto after = [&](const QString &from, const QString &to) {
+        return QString(start).replace(from, to);
+    };
+    QTest::newRow("date right") << "date" << int(Qt::Key_Right) << after("date=0", "date=1");
+    QTest::newRow("date up wraps") << "date" << int(Qt::Key_Up) << after("date=0", "date=5");
+    QTest::newRow("time down") << "time" << int(Qt::Key_Down) << after("time=0", "time=1");
+    QTest::newRow("time left wraps") << "time" << int(Qt::Key_Left) << after("time=0", "time=3");
+    QTest::newRow("message off") << "msg" << int(Qt::Key_Right)
+                                 << after("msg=0", "msg=1")
+                                        .replace(QStringLiteral("<CRLF>] on"),
+                                                 QStringLiteral("<CRLF>] off"));
+    QTest::newRow("sound on") << "sound" << int(Qt::Key_Left)
+                              << after("sound=1", "sound=0")
+                                     .replace(QStringLiteral("[Нет] off browse off"),
+                                              QStringLiteral("[Нет] on browse on"));
+    QTest::newRow("space on the chosen one") << "date" << int(Qt::Key_Space) << start;
+    QTest::newRow("space on a toggle") << "hide" << int(Qt::Key_Space) << after("hide=1", "hide=0");
+    QTest::newRow("space on the other") << "off" << int(Qt::Key_Space) << after("off=0", "off=1");
+    QTest::newRow("arrows leave a toggle") << "off" << int(Qt::Key_Down) << start;
+}
+
+void EditorTest::keysMoveChoice()
+{
+    QFETCH(QString, group);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    const std::span<PictureBox *const> boxes = Boxes(e, group);
+    // Tab reaches the group at its chosen member.
+    const auto stop = std::find_if(boxes.begin(), boxes.end(),
+                                   [](PictureBox *b) { return b->focusPolicy() & Qt::TabFocus; });
+    QVERIFY(stop != boxes.end());
+    (*stop)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(*stop, Qt::Key(key));
+    QCOMPARE(Shown(e, f.state), shown);
+    QVERIFY(PicturesMatchState(e, f.state));
+    // The focus goes with the choice, and Tab still makes one stop of the group.
+    const QList<bool> flags = Flags(f.state, group);
+    if (boxes.size() > 1) {
+        QCOMPARE(QApplication::focusWidget(), boxes[flags.indexOf(true)]);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            QCOMPARE(bool(boxes[i]->focusPolicy() & Qt::TabFocus), flags[qsizetype(i)]);
+    }
+    if (group == u"sound" && flags[0]) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e->Text2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e->Command2);
+    }
 }
 
 void EditorTest::browseHandsOverAndTakesPath()

@@ -33,6 +33,7 @@ private slots:
     void failedWriteShowsOldCheckState();
     void switchingInTheListTakesEffectAtOnce();
     void spaceTogglesFocusedLine();
+    void commandsActOnHighlightedLine();
     void deleteAsksThenDeletesRightFile();
     void commandsWithoutSelection_data();
     void commandsWithoutSelection();
@@ -288,6 +289,61 @@ void MainWindowTest::spaceTogglesFocusedLine()
     // Enter in the list means the window's "Ok": it hides.
     QTest::keyClick(w->List1, Qt::Key_Return);
     QVERIFY(!w->isVisible());
+}
+
+void MainWindowTest::commandsActOnHighlightedLine()
+{
+    AppFixture f;
+    for (const char *name : {"0", "1", "2"})
+        f.addReminder(QString::fromLatin1(name), QStringLiteral("always"), QString(),
+                      QStringLiteral("9:0") + QString::fromLatin1(name));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QListWidget *list = w->List1;
+    // The line the commands take is the one highlighted, or none.
+    const auto highlighted = [&] {
+        const int row = w->selectedIndex();
+        return row < 0 ? QList<int>() : QList<int>{row};
+    };
+    const auto shown = [&] {
+        QList<int> rows;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->isSelected())
+                rows << row;
+        }
+        return rows;
+    };
+    const auto lineCentre = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    const auto boxCentre = [&](int row) {
+        const QRect line = list->visualItemRect(list->item(row));
+        return QPoint(line.left() + line.height() / 2 + 2, line.center().y());
+    };
+
+    list->setFocus(Qt::TabFocusReason); // tabbed into: a current line, none highlighted
+    QCOMPARE(highlighted(), shown());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(1));
+    QCOMPARE(highlighted(), QList<int>{1});
+    QCOMPARE(shown(), QList<int>{1});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(1));
+    QCOMPARE(shown(), QList<int>());
+    QCOMPARE(highlighted(), QList<int>());
+    QTest::mouseClick(w->Command1[1], Qt::LeftButton); // "Редактировать"
+    QCOMPARE(app.messages().MessageNumber, 10);
+    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QVERIFY(!app.editorWindow());
+
+    // A click on a line's check box ticks it and highlights that line.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxCentre(2));
+    QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(shown(), QList<int>{2});
+    QCOMPARE(highlighted(), QList<int>{2});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxCentre(0));
+    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(shown(), QList<int>{0});
+    QCOMPARE(highlighted(), QList<int>{0});
+    QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
 }
 
 void MainWindowTest::deleteAsksThenDeletesRightFile()

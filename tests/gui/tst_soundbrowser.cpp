@@ -71,6 +71,8 @@ private slots:
     void patterns();
     void clickedFileShownAndOkEmitsNativePath();
     void folderClickedInTreeListsItsFiles();
+    void fileTakenByEnterOrDoubleClick_data();
+    void fileTakenByEnterOrDoubleClick();
     void closingWithoutPath_data();
     void closingWithoutPath();
     void driveNotReady_data();
@@ -223,6 +225,72 @@ void SoundBrowserTest::folderClickedInTreeListsItsFiles()
     QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.at(0).at(0).toString(), subFolder + QDir::separator() + "x.wav");
+}
+
+void SoundBrowserTest::fileTakenByEnterOrDoubleClick_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("taken"); // empty: the browser stays open
+    QTest::newRow("Enter on a clicked file") << "click, Enter"
+                                             << "c.mp3";
+    QTest::newRow("Enter after the keys") << "keys, Enter"
+                                          << "B.WAV";
+    QTest::newRow("double-click") << "double-click"
+                                  << "B.WAV";
+    QTest::newRow("double-click beside the files") << "double-click below"
+                                                   << "";
+    QTest::newRow("Enter in the folder tree") << "tree, Enter"
+                                              << "";
+}
+
+void SoundBrowserTest::fileTakenByEnterOrDoubleClick()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, taken);
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
+    QSignalSpy chosen(browser.data(), &SoundBrowserWindow::fileChosen);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser));
+    browser->Combo1->setCurrentIndex(3);
+    // Listed and sorted: the keys go by the order shown.
+    QTRY_COMPARE(browser->listedFiles(),
+                 (QStringList{"a.wav", "B.WAV", "c.mp3", "d.mid", "e.midi"}));
+    QListView *files = browser->File1;
+    if (how == u"click, Enter") {
+        ClickRow(files, FileRow(*browser, QStringLiteral("c.mp3")));
+        QTest::keyClick(files, Qt::Key_Return);
+    } else if (how == u"keys, Enter") {
+        files->setFocus(Qt::TabFocusReason); // to the first file, not yet selected
+        QTest::keyClick(files, Qt::Key_Down);
+        QTest::keyClick(files, Qt::Key_Down);
+        QTest::keyClick(files, Qt::Key_Up);
+        QTest::keyClick(files, Qt::Key_Enter);
+    } else if (how.startsWith(u"double-click")) {
+        const QRect row = files->visualRect(FileRow(*browser, QStringLiteral("B.WAV")));
+        const QPoint at = how == u"double-click"
+                              ? row.center()
+                              : QPoint(row.center().x(), files->viewport()->height() - 3);
+        // A double-click reaches a view as a click and then a double-click.
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        ClickRow(files, FileRow(*browser, QStringLiteral("c.mp3")));
+        browser->Dir1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(browser->Dir1, Qt::Key_Return);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (taken.isEmpty()) {
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(browser && browser->isVisible());
+        delete browser.data();
+        return;
+    }
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(),
+             QDir::toNativeSeparators(m_dir->path()) + QDir::separator() + taken);
+    QVERIFY(browser.isNull());
 }
 
 void SoundBrowserTest::closingWithoutPath_data()

@@ -142,6 +142,8 @@ struct Step
     int row = -1;
     QStringList calls;
     TableRow edited;
+    // Written with an offset that the local zone does not give at that moment.
+    bool otherZone = false;
 };
 
 // A moment written in ISO form: a reading of a clock kept in UTC, or with its offset, a
@@ -156,7 +158,10 @@ QDateTime Moment(const char *text)
 
 Step At(Step::Kind kind, const char *moment, const QStringList &calls = {})
 {
-    return Step{kind, Moment(moment), -1, calls, {}};
+    const QDateTime written = QDateTime::fromString(QString::fromLatin1(moment), Qt::ISODateWithMs);
+    const bool otherZone = written.timeSpec() == Qt::OffsetFromUTC
+                           && written.toLocalTime().offsetFromUtc() != written.offsetFromUtc();
+    return Step{kind, Moment(moment), -1, calls, {}, otherZone};
 }
 
 Step Change(Step::Kind kind, int row = -1, const QStringList &calls = {})
@@ -670,6 +675,13 @@ void TestScheduler::timelines()
 {
     QFETCH(QList<TableRow>, reminders);
     QFETCH(QList<Step>, steps);
+
+    // Windows takes its zone from the system, not from TZ: a timeline written in Berlin's
+    // offsets cannot run where the local zone shows other ones.
+    for (const Step &step : steps) {
+        if (step.otherZone)
+            QSKIP("the local time zone is not Europe/Berlin and cannot be set from here");
+    }
 
     Rig rig;
     const auto load = [&] {
