@@ -13,10 +13,10 @@
 #include "scheduler/scheduler.h"
 #include "scheduler/windowalarmactions.h"
 
+#include "app/trayicon.h"
 #include "app/windowchrome.h"
 
 #include <QCoreApplication>
-#include <QSystemTrayIcon>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -28,11 +28,11 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
         actions = m_ownActions.get();
     }
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
-    m_messages = std::make_unique<MessageCatalogue>();
+    m_messages = std::make_unique<MessageCatalogue>(&platform);
     m_messages->setAction(1, [this] { deleteSelectedReminder(); });
     m_messages->setAction(3, [this] { quitProgram(); });
 
-    m_tray = new TrayIcon(this);
+    m_tray = new TrayIcon(platform.createTrayHost(), this);
     connect(m_tray, &TrayIcon::showMainWindowRequested, this, &Application::showMainWindow);
     connect(m_tray->mnuNew, &QAction::triggered, this, &Application::OpenEditorForNew);
     connect(m_tray->mnuAbout, &QAction::triggered, this, &Application::showAbout);
@@ -60,7 +60,7 @@ void Application::Start()
     noTrayTimer.setSingleShot(true);
     noTrayTimer.setInterval(10000);
     connect(&noTrayTimer, &QTimer::timeout, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!m_tray->icon())
             showMainWindow();
     });
     noTrayTimer.start();
@@ -200,8 +200,10 @@ void Application::reloadMainWindow()
 
 void Application::showAbout()
 {
-    if (!m_about)
+    if (!m_about) {
         m_about = new AboutWindow;
+        m_platform.keepOutOfTaskList(m_about);
+    }
     CenterOnScreen(m_about);
     m_about->show();
     m_about->raise();

@@ -64,8 +64,8 @@ public:
     // Ends the program; tests replace it.
     std::function<void()> quitProgram;
 
-    // With no tray on the desktop 10 s after start-up, the main window is shown, so the user
-    // is never left without a way in.
+    // With no tray icon put up 10 s after start-up (no tray on the desktop), the main window
+    // is shown, so the user is never left without a way in.
     QTimer noTrayTimer;
     // The 500 ms tick that drives the due check, and the count that renews the tray icon.
     QTimer Timer1;

@@ -76,6 +76,8 @@ int RunKlokkavard(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // The desktop entry's name: shells find the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
     QString error;
     const std::optional<QString> dir =
         ProgramDir(ParseCommandLine(QCoreApplication::arguments()), &error);

@@ -79,7 +79,6 @@ void MainWindow::Load(bool keepShown)
 {
     SetTitleBar(false);
     SetTitleBar(true);
-    m_app.platform().keepOutOfTaskList(this);
     // Unmapped and mapped again straight away, a window may end up withdrawn for good by
     // the window manager (icewm does so now and then).
     if (!keepShown)

@@ -1,5 +1,6 @@
 #include "app/trayicon.h"
 
+#include "platform/trayhost.h"
 #include "resources/pictures.h"
 
 #include <QApplication>
@@ -7,7 +8,8 @@
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 
-TrayIcon::TrayIcon(QObject *parent) : QObject(parent), mnuMenu(new QMenu)
+TrayIcon::TrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
+    : QObject(parent), mnuMenu(new QMenu), m_host(std::move(host))
 {
     mnuMenu->setObjectName(QStringLiteral("mnuMenu"));
     mnuMainMenu = mnuMenu->addAction(QStringLiteral("Главное меню"));
@@ -17,18 +19,7 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), mnuMenu(new QMenu)
     mnuMenu->addSeparator(); // mnuL3
     mnuExit = mnuMenu->addAction(QStringLiteral("Выход"));
     connect(mnuMainMenu, &QAction::triggered, this, &TrayIcon::showMainWindowRequested);
-    connect(mnuMenu, &QMenu::aboutToShow, this, [this] { TrayBusy = true; });
-    connect(mnuMenu, &QMenu::aboutToHide, this, [this] { TrayBusy = false; });
-
-    m_icon = new QSystemTrayIcon(Pictures::ClockFaceIcon(), this);
-    m_icon->setToolTip(QStringLiteral("Klokkavard"));
-    // The tray shows the menu itself: on the right button with an X11 tray, through the
-    // menu protocol with a D-Bus one.
-    m_icon->setContextMenu(mnuMenu);
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick && !TrayBusy)
-            emit showMainWindowRequested();
-    });
+    connect(m_host.get(), &TrayHost::appeared, this, &TrayIcon::putUp);
     // With an X11 tray the icon is a window of Qt's own that opens the menu as the right button
     // goes down; the menu belongs to the release, so the press is kept from that window. A
     // D-Bus tray draws the icon itself and opens the menu when it chooses.
@@ -46,7 +37,7 @@ bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
     if (mouse->button() != Qt::RightButton)
         return false;
     const auto *iconWindow = static_cast<QWidget *>(watched);
-    if (!press && !TrayBusy && iconWindow->rect().contains(mouse->position().toPoint()))
+    if (!press && !TrayBusy() && iconWindow->rect().contains(mouse->position().toPoint()))
         mnuMenu->popup(mouse->globalPosition().toPoint());
     return true;
 }
@@ -56,13 +47,45 @@ TrayIcon::~TrayIcon()
     delete mnuMenu;
 }
 
+bool TrayIcon::TrayBusy() const
+{
+    return mnuMenu->isVisible();
+}
+
+void TrayIcon::putUp()
+{
+    // Qt picks the kind of tray once, when the first icon is made: made before a tray is there,
+    // it would never reach a D-Bus tray that comes later.
+    if (m_icon || !m_host->available())
+        return;
+    m_icon = new QSystemTrayIcon(Pictures::ClockFaceIcon(), this);
+    m_icon->setToolTip(QStringLiteral("Klokkavard"));
+    // The tray shows the menu itself: on the right button with an X11 tray, through the
+    // menu protocol with a D-Bus one.
+    m_icon->setContextMenu(mnuMenu);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        const bool asked = r == QSystemTrayIcon::DoubleClick ||
+                           (r == QSystemTrayIcon::Trigger && m_host->activatesOnClick());
+        if (asked && !TrayBusy())
+            emit showMainWindowRequested();
+    });
+    m_icon->show();
+    m_host->iconPutUp();
+    ++m_renewals;
+}
+
 void TrayIcon::ShowTrayIcon()
 {
-    // Putting the icon up again closes its open menu under the user's pointer; the next
-    // renewal comes five seconds later.
-    if (TrayBusy)
+    if (!m_icon) {
+        putUp();
+        return;
+    }
+    // An open menu is not closed under the user's pointer: the loss stays noted for the next
+    // renewal.
+    if (TrayBusy() || !m_host->iconLost())
         return;
     m_icon->hide();
     m_icon->show();
+    m_host->iconPutUp();
     ++m_renewals;
 }

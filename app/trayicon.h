@@ -2,22 +2,29 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class TrayHost;
 
 // The icon in the notification area with its pop-up menu `mnuMenu`. A double-click shows
-// the main window; letting go of the right button opens the menu. While the menu is open the
-// icon's other clicks are ignored.
+// the main window; so does a click on a D-Bus tray, which reports no double-clicks. Letting go
+// of the right button opens the menu; while it is open the icon's other clicks are ignored.
+// Where no tray is there yet, the icon is put up as soon as one comes.
 class TrayIcon : public QObject
 {
     Q_OBJECT
 public:
-    explicit TrayIcon(QObject *parent = nullptr);
+    explicit TrayIcon(std::unique_ptr<TrayHost> host, QObject *parent = nullptr);
     ~TrayIcon() override;
 
-    // Takes the icon away and puts it up again, so that an icon lost by the tray comes back.
+    // Puts the icon up when it is not up yet, or again when the tray has lost it. The tray is
+    // not touched otherwise: taking an icon down and up again makes it flicker, gives it a new
+    // place or a new D-Bus name, and closes its tooltip.
     void ShowTrayIcon();
+    // How many times the icon was put up.
     int renewals() const { return m_renewals; }
 
     QMenu *mnuMenu = nullptr;
@@ -26,7 +33,10 @@ public:
     QAction *mnuAbout = nullptr;
     QAction *mnuExit = nullptr;
 
-    bool TrayBusy = false;
+    // The menu is open on the screen. A D-Bus tray shows the menu itself and may never say
+    // that it closed it: only the menu's own window counts.
+    bool TrayBusy() const;
+    // The icon, once a tray has taken it; null before.
     QSystemTrayIcon *icon() const { return m_icon; }
 
 signals:
@@ -36,6 +46,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void putUp();
+
+    std::unique_ptr<TrayHost> m_host;
     QSystemTrayIcon *m_icon = nullptr;
     int m_renewals = 0;
 };

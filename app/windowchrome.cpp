@@ -99,17 +99,36 @@ void ChromeWindow::paintEvent(QPaintEvent *)
 
 bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The strip and the title drag the window, with the left button alone.
+    // The strip and the title drag the window, with the left button alone. The window manager
+    // moves it from the first move on, until the button is released; a second request, made
+    // by a move that was already queued, would start a move that no release ends.
     const bool onStrip =
         m_dragArea && (watched == m_dragArea || watched == Label2[0] || watched == Label2[1]);
+    if (onStrip && event->type() == QEvent::MouseButtonPress)
+        m_moveStarted = false;
     if (onStrip && event->type() == QEvent::MouseMove) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->buttons() == Qt::LeftButton && windowHandle()) {
-            windowHandle()->startSystemMove();
+            if (!m_moveStarted)
+                m_moveStarted = startMove(static_cast<QWidget *>(watched), *mouse);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ChromeWindow::startMove(QWidget *under, const QMouseEvent &mouse)
+{
+    // The window manager is told where the move starts as Qt believes the window to be. Just
+    // after a window was mapped Qt may still believe it where it was asked to be (seen under
+    // openbox on a busy machine), and the window would jump by the difference: Qt is told
+    // first where the pointer shows the window to be.
+    QWindow *window = windowHandle();
+    const QPoint topLeft =
+        mouse.globalPosition().toPoint() - under->mapTo(this, mouse.position().toPoint());
+    if (window->position() != topLeft)
+        window->setPosition(topLeft);
+    return window->startSystemMove();
 }
 
 void ChromeWindow::keyPressEvent(QKeyEvent *event)

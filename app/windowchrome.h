@@ -9,6 +9,7 @@
 #include <array>
 
 class QLabel;
+class QMouseEvent;
 
 // Places and sizes are designed in twips, 15 to a logical pixel.
 constexpr int Tw(int twips)
@@ -74,9 +75,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool startMove(QWidget *under, const QMouseEvent &mouse);
+
     QAbstractButton *m_defaultButton = nullptr;
     QAbstractButton *m_cancelButton = nullptr;
     QWidget *m_dragArea = nullptr;
+    bool m_moveStarted = false; // the system move of the present press has been asked for
     PictureButton *m_close = nullptr;
 };
 

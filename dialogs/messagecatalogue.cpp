@@ -1,6 +1,7 @@
 #include "dialogs/messagecatalogue.h"
 
 #include "dialogs/messageboxwindow.h"
+#include "platform/platform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,7 +59,9 @@ CatalogueMessage CatalogueEntry(int number, const QString &subject)
     }
 }
 
-MessageCatalogue::MessageCatalogue(QObject *parent) : QObject(parent) {}
+MessageCatalogue::MessageCatalogue(Platform *platform, QObject *parent)
+    : QObject(parent), m_platform(platform)
+{}
 
 MessageCatalogue::~MessageCatalogue()
 {
@@ -90,6 +93,8 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
     if (!m_box) {
         m_box = new MessageBoxWindow;
         connect(m_box, &MessageBoxWindow::answered, this, &MessageCatalogue::buttonPressed);
+        if (m_platform)
+            m_platform->keepOutOfTaskList(m_box);
     }
     const CatalogueMessage message = CatalogueEntry(number, subject);
     m_box->imgTMsg->setPixmap(Pictures::MessageIconPicture(message.icon));

@@ -11,6 +11,7 @@
 #include "resources/pictures.h"
 
 class MessageBoxWindow;
+class Platform;
 
 // One entry of the catalogue of confirmations and errors.
 struct CatalogueMessage
@@ -31,7 +32,8 @@ class MessageCatalogue : public QObject
 {
     Q_OBJECT
 public:
-    explicit MessageCatalogue(QObject *parent = nullptr);
+    // The box is kept out of the taskbar through `platform`, when given.
+    explicit MessageCatalogue(Platform *platform = nullptr, QObject *parent = nullptr);
     ~MessageCatalogue() override;
 
     int MessageNumber = 0;
@@ -49,6 +51,7 @@ public:
     void buttonPressed(int index);
 
 private:
+    Platform *m_platform = nullptr;
     QPointer<MessageBoxWindow> m_box;
     QPointer<QWidget> m_previousOwner;
     std::map<int, std::function<void()>> m_actions;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/trayhost.h"
+
+#include <functional>
 #include <memory>
 
+class QString;
 class QWidget;
 
 // What the operating system does for the program. One implementation per system is chosen
@@ -22,6 +26,17 @@ public:
     // Keeps the window out of the taskbar and the task switcher, also each time it is shown
     // again. Safe to call any number of times for the same window.
     virtual void keepOutOfTaskList(QWidget *window) = 0;
+
+    // The desktop's notification area, watched for the tray icon.
+    virtual std::unique_ptr<TrayHost> createTrayHost() = 0;
+
+    // Posts a fired reminder's message as the desktop's own notification as well, urgent and
+    // with a button "Ok" that runs `ok`; it replaces the one posted before. Where the desktop
+    // keeps no window on top (Wayland), this is what shows above the others. Nothing happens
+    // where the desktop has no notifications.
+    virtual void postAlarmNotification(const QString &text, std::function<void()> ok) = 0;
+    // Takes the notification posted last away (its message window was closed).
+    virtual void withdrawAlarmNotification() = 0;
 };
 
 // The implementation for the system the program was built for.

@@ -9,6 +9,17 @@
 
 namespace {
 
+// The taskbar's notification area is always there, reports double-clicks, and Qt puts its
+// icons up again itself when Explorer restarts.
+class WindowsTrayHost final : public TrayHost
+{
+public:
+    bool available() const override { return true; }
+    void iconPutUp() override {}
+    bool activatesOnClick() const override { return false; }
+    bool iconLost() override { return false; }
+};
+
 constexpr BYTE WindowsKey = 0x5B; // VK_LWIN
 constexpr BYTE MKey = 0x4D;
 
@@ -52,6 +63,15 @@ public:
         if (wasVisible)
             window->show();
     }
+
+    std::unique_ptr<TrayHost> createTrayHost() override
+    {
+        return std::make_unique<WindowsTrayHost>();
+    }
+
+    // The message window stays on top of every other window here.
+    void postAlarmNotification(const QString &, std::function<void()>) override {}
+    void withdrawAlarmNotification() override {}
 };
 
 } // namespace

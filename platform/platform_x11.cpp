@@ -1,16 +1,20 @@
 // X11: the window manager does the work, asked through the EWMH properties and messages.
-// Off X11 (offscreen, Wayland) the window calls do nothing.
+// Off X11 (offscreen, Wayland) the window calls do nothing; on Wayland the program says so.
+#include "platform/alarmnotification.h"
 #include "platform/platform.h"
 #include "platform/shutdowncommand.h"
+#include "platform/statusnotifierwatch.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QList>
 #include <QProcess>
 #include <QWidget>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
@@ -34,8 +38,8 @@ xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
     return atom;
 }
 
-// The root window of the screen named by DISPLAY, which is the one Qt connected to.
-xcb_window_t RootWindow(xcb_connection_t *connection)
+// The screen named by DISPLAY, which is the one Qt connected to.
+int ScreenNumber()
 {
     char *host = nullptr;
     int displayNumber = 0;
@@ -43,6 +47,12 @@ xcb_window_t RootWindow(xcb_connection_t *connection)
     if (!xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber))
         screenNumber = 0;
     std::free(host);
+    return screenNumber;
+}
+
+xcb_window_t RootWindow(xcb_connection_t *connection)
+{
+    const int screenNumber = ScreenNumber();
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     xcb_window_t root = it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
     for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
@@ -179,6 +189,142 @@ public:
     }
 };
 
+// Qt's window for a tray icon on an X11 tray, which the tray embeds; none for an icon on a
+// D-Bus tray. Qt names it so (since Qt 5); were it named otherwise, a click on an X11 icon would
+// show the main window and a dropped icon would wait for the next tray.
+QWidget *TrayIconWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys"))
+            return window;
+    }
+    return nullptr;
+}
+
+// The tray of an X11 desktop: the owner of the selection _NET_SYSTEM_TRAY_S<screen>, which a new
+// owner announces with the client message MANAGER to the root window; beside it a D-Bus tray,
+// which Qt prefers when both are there, and the only one on Wayland. The events come through
+// Qt's own connection, so idle costs nothing.
+class X11TrayHost final : public TrayHost, public QAbstractNativeEventFilter
+{
+public:
+    X11TrayHost() : m_connection(X11Connection())
+    {
+        connect(&m_dbus, &StatusNotifierWatch::hostAppeared, this, &X11TrayHost::maybeAppeared);
+        if (m_connection) {
+            const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenNumber());
+            m_selection = InternAtom(m_connection, selection.constData());
+            m_manager = InternAtom(m_connection, "MANAGER");
+            m_root = RootWindow(m_connection);
+            m_x11Tray = trayOwner() != XCB_WINDOW_NONE;
+            qApp->installNativeEventFilter(this);
+        }
+        m_wasAvailable = available();
+    }
+
+    ~X11TrayHost() override
+    {
+        if (m_connection && qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    bool available() const override { return m_x11Tray || m_dbus.hostPresent(); }
+
+    void iconPutUp() override { m_iconOnX11 = TrayIconWindow() != nullptr; }
+
+    bool activatesOnClick() const override { return !m_iconOnX11; }
+
+    bool iconLost() override
+    {
+        // A D-Bus icon is registered again by Qt itself when the watcher restarts. So is an X11
+        // icon when a new tray takes the selection: only one that is still not embedded while a
+        // tray is there has been lost.
+        if (!m_trayChanged || !m_iconOnX11)
+            return false;
+        m_trayChanged = false;
+        if (trayOwner() == XCB_WINDOW_NONE)
+            return false;
+        const QWidget *icon = TrayIconWindow();
+        return !icon || !icon->internalWinId() ||
+               parentOf(xcb_window_t(icon->internalWinId())) == m_root;
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto *manager = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if (manager->type == m_manager && manager->data.data32[1] == m_selection) {
+                m_x11Tray = true;
+                m_trayChanged = true;
+                // Not while Qt is still handling the event.
+                QMetaObject::invokeMethod(this, &X11TrayHost::maybeAppeared, Qt::QueuedConnection);
+            }
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            // The X server hands an embedded window back to the root when its tray goes, and a
+            // tray that drops an icon does the same.
+            const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+            if (reparent->parent != m_root)
+                break;
+            const QWidget *icon = TrayIconWindow();
+            if (icon && reparent->window == xcb_window_t(icon->internalWinId()))
+                m_trayChanged = true;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void maybeAppeared()
+    {
+        if (m_wasAvailable || !available())
+            return;
+        m_wasAvailable = true;
+        emit appeared();
+    }
+
+    xcb_window_t trayOwner() const
+    {
+        xcb_window_t owner = XCB_WINDOW_NONE;
+        const auto cookie = xcb_get_selection_owner(m_connection, m_selection);
+        if (xcb_get_selection_owner_reply_t *reply =
+                xcb_get_selection_owner_reply(m_connection, cookie, nullptr)) {
+            owner = reply->owner;
+            std::free(reply);
+        }
+        return owner;
+    }
+
+    xcb_window_t parentOf(xcb_window_t window) const
+    {
+        xcb_window_t parent = XCB_WINDOW_NONE;
+        if (xcb_query_tree_reply_t *reply =
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)) {
+            parent = reply->parent;
+            std::free(reply);
+        }
+        return parent;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+    xcb_atom_t m_manager = XCB_ATOM_NONE;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    StatusNotifierWatch m_dbus;
+    bool m_x11Tray = false;
+    bool m_wasAvailable = false;
+    bool m_iconOnX11 = false;
+    bool m_trayChanged = false; // the tray changed since the icon was last checked
+};
+
 class X11Platform final : public Platform
 {
 public:
@@ -250,12 +396,36 @@ public:
             window->installEventFilter(new SkipTaskListOnShow(window));
         AddSkipStates(window, window->isVisible());
     }
+
+    std::unique_ptr<TrayHost> createTrayHost() override { return std::make_unique<X11TrayHost>(); }
+
+    void postAlarmNotification(const QString &text, std::function<void()> ok) override
+    {
+        // Made on first use: most runs never fire a message.
+        if (!m_notification)
+            m_notification = std::make_unique<AlarmNotification>();
+        m_notification->post(text, std::move(ok));
+    }
+
+    void withdrawAlarmNotification() override
+    {
+        if (m_notification)
+            m_notification->withdraw();
+    }
+
+private:
+    std::unique_ptr<AlarmNotification> m_notification;
 };
 
 } // namespace
 
 std::unique_ptr<Platform> CreateSystemPlatform()
 {
+    if (!X11Connection() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        std::fputs("klokkavard: running on Wayland without X11: the desktop places the windows, "
+                   "and keeping windows out of the taskbar or on top and minimising all windows "
+                   "do nothing here; alarm messages are also posted as desktop notifications.\n",
+                   stderr);
     return std::make_unique<X11Platform>();
 }
 

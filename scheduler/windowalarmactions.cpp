@@ -32,8 +32,11 @@ void WindowAlarmActions::minimiseAllWindows()
 
 SignalWindow &WindowAlarmActions::ensureSignalWindow()
 {
-    if (!m_signal)
+    if (!m_signal) {
         m_signal = new SignalWindow(m_platform, m_sounds, m_programDir);
+        QObject::connect(m_signal, &QObject::destroyed,
+                         [platform = &m_platform] { platform->withdrawAlarmNotification(); });
+    }
     return *m_signal;
 }
 
@@ -47,6 +50,11 @@ void WindowAlarmActions::showLateMessage(const QString &text, const QTime &due)
     SignalWindow &window = ensureSignalWindow();
     window.setMessage(text, due);
     ShowInFront(&window);
+    // Also where the window cannot be kept on top; its "Ok" is the window's.
+    m_platform.postAlarmNotification(text, [window = m_signal] {
+        if (window)
+            window->close();
+    });
 }
 
 void WindowAlarmActions::playSound(const QString &soundSpec)

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing. "run" installs what building and running
-# the program need; "test" adds what the tests need (an X server, a window manager with a
-# tray, xdotool, faketime, a sound server without a sound card, and the Windows cross-build
-# with Wine to run it).
+# the program need (on X11 or Wayland); "test" adds what the tests need (an X server, window
+# managers with a tray, a private D-Bus session with python3-dbus for its stand-ins, a headless
+# Wayland compositor, xdotool, faketime, a sound server without a sound card, and the Windows
+# cross-build with Wine to run it).
 set -euo pipefail
 
 build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2)
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2
+    qt6-wayland)
 test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
     python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata
+    dbus-daemon python3-dbus python3-gi weston
     # The Windows build (tools/windows/) and its tests under Wine.
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine wine64 zip)
 

@@ -1,8 +1,8 @@
 """End-to-end harness: real programs in a private X server, driven as a user would drive them.
 
 A Desktop is one Xvfb display (its number chosen by the server) with a window manager and an
-X11 tray: icewm with its own taskbar tray, or openbox with a tint2 panel. It
-starts programs with their own environment (and, if asked, a fake clock), finds their windows
+X11 tray: icewm with its own taskbar tray, or openbox with a tint2 panel; or without a tray, one
+that may come later. It starts programs with their own environment (and, if asked, a fake clock), finds their windows
 and their tray icons, clicks, types, takes screenshots and waits with time limits. Every process
 it starts is ended by its id when the Desktop closes, whatever happened before.
 
@@ -107,6 +107,7 @@ def _load_xlib():
                                           ctypes.POINTER(_c_int), ctypes.POINTER(_c_int),
                                           ctypes.POINTER(_c_ulong)]
     lib.XSelectInput.argtypes = [_c_void_p, _c_ulong, _c_long]
+    lib.XReparentWindow.argtypes = [_c_void_p, _c_ulong, _c_ulong, _c_int, _c_int]
     lib.XPending.argtypes = [_c_void_p]
     lib.XNextEvent.argtypes = [_c_void_p, ctypes.POINTER(_XEvent)]
     lib.XFlush.argtypes = [_c_void_p]
@@ -272,6 +273,11 @@ class XClient:
         kinds = ",".join(self.types(window)) or "-"
         return (f"0x{window:x} {self.name(window)!r} class={hint[0]}/{hint[1]} "
                 f"pid={self.pid(window)} type={kinds} {width}x{height}+{x}+{y}")
+
+    def reparent(self, window, parent, x=0, y=0):
+        """Moves a window into another, as a tray does when it embeds or drops an icon."""
+        self._x.XReparentWindow(self._dpy, window, parent, x, y)
+        self._x.XSync(self._dpy, 0)
 
     # Events, for timing a window's appearance without polling the whole tree.
 
@@ -456,12 +462,16 @@ class Desktop:
     """Xvfb with a window manager and its tray on a display of its own, and the programs
     started on it."""
 
-    def __init__(self, out_dir, screen="1024x768x24", wm="icewm"):
+    def __init__(self, out_dir, screen="1024x768x24", wm="icewm", x11_tray=True):
+        """x11_tray: False leaves the desktop without an X11 tray (icewm's taskbar has none,
+        openbox gets no panel), as where only a D-Bus tray may come."""
         if wm not in WINDOW_MANAGERS:
             raise ValueError(f"unknown window manager {wm!r}")
         self.out_dir = os.path.abspath(out_dir)
         self.screen = screen
         self.wm = wm
+        self.x11_tray = x11_tray
+        self._wm_program = self._tray_program = None
         self.display = None
         self.x = None
         self._programs = []
@@ -493,7 +503,7 @@ class Desktop:
     # Start and stop
 
     def start(self):
-        tools = {"icewm": ("icewm",), "openbox": ("openbox", "tint2")}[self.wm]
+        tools = {"icewm": ("icewm",), "openbox": ("openbox", "tint2")}[self.wm][:1 + self.x11_tray]
         for tool in ("Xvfb", "xdotool", "import") + tools:
             find_tool(tool)
         self._start_xvfb()
@@ -544,13 +554,20 @@ class Desktop:
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "preferences"), "w") as f:
             # A taskbar with its tray, and none of the monitors that wake up all the time.
-            f.write("ShowTaskBar=1\nTaskBarEnableSystemTray=1\nTaskBarShowClock=0\n"
-                    "TaskBarShowCPUStatus=0\nTaskBarShowMEMStatus=0\nTaskBarShowNetStatus=0\n"
+            f.write(f"ShowTaskBar=1\nTaskBarEnableSystemTray={int(self.x11_tray)}\n"
+                    "TaskBarShowClock=0\nTaskBarShowCPUStatus=0\nTaskBarShowMEMStatus=0\nTaskBarShowNetStatus=0\n"
                     "TaskBarShowMailboxStatus=0\nTaskBarShowAPMStatus=0\n")
         env = self.base_env()
         env["ICEWM_PRIVCFG"] = config
         wm = self._spawn([find_tool("icewm")], "icewm", env)
+        self._wm_program = wm
+        if not self.x11_tray:
+            self.wait_until("icewm (owner of WM_S0)", lambda: self.x.selection_owner("WM_S0"), 20,
+                            interval=0.05, program=wm)
+            self.log(f"icewm without a tray (pid {wm.pid})")
+            return
         self._wait_tray(wm)
+        self._tray_program = wm
         self.log(f"icewm with its tray (pid {wm.pid})")
 
     def _start_openbox(self):
@@ -559,6 +576,15 @@ class Desktop:
         wm = self._spawn([find_tool("openbox"), "--sm-disable"], "openbox", env)
         self.wait_until("openbox (owner of WM_S0)", lambda: self.x.selection_owner("WM_S0") != 0,
                         20, interval=0.05, program=wm)
+        self._wm_program = wm
+        if not self.x11_tray:
+            self.log(f"openbox without a panel (pid {wm.pid})")
+            return
+        self._start_tint2()
+
+    def _start_tint2(self):
+        env = self.base_env()
+        env["XDG_CONFIG_HOME"] = os.path.join(self.out_dir, "config")
         # A bottom panel with a task list and the tray only: no clock or battery waking it up.
         rc = os.path.join(self.out_dir, "tint2rc")
         with open(rc, "w") as f:
@@ -567,7 +593,23 @@ class Desktop:
                     "taskbar_mode = single_desktop\n")
         panel = self._spawn([find_tool("tint2"), "-c", rc], "tint2", env)
         self._wait_tray(panel)
-        self.log(f"openbox (pid {wm.pid}) with a tint2 tray (pid {panel.pid})")
+        self._tray_program = panel
+        self.log(f"openbox (pid {self._wm_program.pid}) with a tint2 tray (pid {panel.pid})")
+
+    def start_x11_tray(self):
+        """Puts up an X11 tray where there is none: icewm is started again with its tray,
+        openbox gets its tint2 panel."""
+        self.x11_tray = True
+        if self.wm == "icewm":
+            self._wm_program.end()
+            self._start_icewm()
+        else:
+            self._start_tint2()
+
+    def stop_x11_tray(self):
+        """Ends the X11 tray (under icewm, the window manager with it)."""
+        self._tray_program.end()
+        self.x11_tray = False
 
     def _wait_tray(self, program):
         self.wait_until("tray (owner of _NET_SYSTEM_TRAY_S0)",
@@ -993,9 +1035,10 @@ def horizontal_rules(image, margin=2):
 # Running a scenario
 
 
-def run(scenario, description, time_limit=60):
-    """Runs scenario(desktop, args) on a fresh Desktop within time_limit seconds and returns
-    the exit status for ctest. Command line: --out DIR (emptied first), --exe PATH."""
+def run(scenario, description, time_limit=60, x11_tray=True):
+    """Runs scenario(desktop, args) on a fresh Desktop (with an X11 tray, or none) within
+    time_limit seconds and returns the exit status for ctest. Command line: --out DIR (emptied
+    first), --exe PATH, --wm NAME."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--out", required=True, help="output folder of this test")
     parser.add_argument("--exe", required=True, help="the program under test")
@@ -1016,7 +1059,7 @@ def run(scenario, description, time_limit=60):
 
     started = time.monotonic()
     status = 1
-    desktop = Desktop(args.out, wm=args.wm)
+    desktop = Desktop(args.out, wm=args.wm, x11_tray=x11_tray)
     try:
         desktop.start()
         scenario(desktop, args)

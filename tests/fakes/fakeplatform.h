@@ -4,9 +4,26 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+
+// A tray the test sets: there or not, a D-Bus one or not, the icon lost or not.
+class FakeTrayHost final : public TrayHost
+{
+public:
+    bool present = true;
+    bool dbus = false;
+    bool lost = false; // taken back by the next iconLost()
+    int putUps = 0;
+
+    bool available() const override { return present; }
+    void iconPutUp() override { ++putUps; }
+    bool activatesOnClick() const override { return dbus; }
+    bool iconLost() override { return std::exchange(lost, false); }
+};
 
 // Records what the program asks of the operating system; does none of it.
 class FakePlatform final : public Platform
@@ -23,6 +40,11 @@ public:
     QList<QPointer<QWidget>> taskListWindows; // the windows given to keepOutOfTaskList
     bool shutdownStarts = true;               // what startShutdown answers
     std::function<void(Call)> onCall;         // to merge the calls into a test's own log
+    FakeTrayHost *trayHost = nullptr;         // the last one made, owned by its tray icon
+    QStringList notifications;                // the texts posted, in order
+    std::function<void()> notificationOk;     // the "Ok" of the last one posted
+    int withdrawals = 0;                      // calls of withdrawAlarmNotification
+    bool trayPresent = true;                  // whether a new tray host finds a tray
 
     int count(Call call) const { return int(calls.count(call)); }
 
@@ -38,6 +60,22 @@ public:
     {
         taskListWindows.append(window);
         record(Call::KeepOutOfTaskList);
+    }
+
+    void postAlarmNotification(const QString &text, std::function<void()> ok) override
+    {
+        notifications.append(text);
+        notificationOk = std::move(ok);
+    }
+
+    void withdrawAlarmNotification() override { ++withdrawals; }
+
+    std::unique_ptr<TrayHost> createTrayHost() override
+    {
+        auto host = std::make_unique<FakeTrayHost>();
+        host->present = trayPresent;
+        trayHost = host.get();
+        return host;
     }
 
 private:

@@ -71,6 +71,7 @@ class AlarmWindowsTest : public QObject
 private slots:
     void messageWindowShowsPlainTextTopmost();
     void laterMessageReplacesText();
+    void messageAlsoPostedAsNotification();
     void lateMessageSaysWhenItWasDue();
     void soundAloneLeavesWindowHidden();
     void closingStopsTheSound_data();
@@ -131,6 +132,31 @@ void AlarmWindowsTest::laterMessageReplacesText()
     actions.showMessage(QStringLiteral("third"));
     QVERIFY(actions.signalWindow());
     QCOMPARE(actions.signalWindow()->Label1->text(), QStringLiteral("third"));
+}
+
+void AlarmWindowsTest::messageAlsoPostedAsNotification()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("first"));
+    actions.showMessage(QStringLiteral("second"));
+    QCOMPARE(platform.notifications,
+             (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(platform.withdrawals, 0);
+
+    // The notification's "Ok" closes the window, and with it the sound.
+    QPointer<SignalWindow> window = actions.signalWindow();
+    platform.notificationOk();
+    QTRY_VERIFY(window.isNull());
+
+    // The window's "Ok" takes the notification away.
+    actions.showMessage(QStringLiteral("third"));
+    window = actions.signalWindow();
+    const int withdrawals = platform.withdrawals;
+    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(platform.withdrawals, withdrawals + 1);
+    platform.notificationOk(); // a late answer to a closed window does nothing
 }
 
 void AlarmWindowsTest::lateMessageSaysWhenItWasDue()

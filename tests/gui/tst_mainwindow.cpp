@@ -24,11 +24,17 @@ private slots:
     void startupCreatesMsgAndFillsList();
     void startupPassFiresRunReminders();
     void tickFiresThroughScheduler();
-    void everyTenthTickRenewsTrayIcon();
+    void trayIconRenewedOnlyWhenLost();
+    void trayActivation_data();
+    void trayActivation();
+    void menuOpenedByTrayNeverClosed();
+    void trayComingLaterGetsIcon();
     void hidingKeepsListAndWritesNothing();
     void noTrayShowsMainWindow();
     void windowManagerCloseOnlyHides();
     void chromeOfMainWindow();
+    void taskbarEntries_data();
+    void taskbarEntries();
     void listClickRewritesThatFile();
     void failedWriteShowsOldCheckState();
     void switchingInTheListTakesEffectAtOnce();
@@ -100,30 +106,116 @@ void MainWindowTest::tickFiresThroughScheduler()
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
-void MainWindowTest::everyTenthTickRenewsTrayIcon()
+void MainWindowTest::trayIconRenewedOnlyWhenLost()
 {
     AppFixture f;
     Application &app = f.start();
-    QCOMPARE(app.tray()->renewals(), 1); // put up at start-up
+    TrayIcon *tray = app.tray();
+    QCOMPARE(tray->renewals(), 1); // put up at start-up
+    QVERIFY(tray->icon()->isVisible());
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
+    for (int i = 1; i <= 30; ++i)
+        app.tick();
+    QCOMPARE(tray->renewals(), 1);
+
+    // Lost: put up again at the next tenth tick, within five seconds.
+    f.platform.trayHost->lost = true;
     for (int i = 1; i <= 9; ++i)
         app.tick();
-    QCOMPARE(app.tray()->renewals(), 1);
+    QCOMPARE(tray->renewals(), 1);
     app.tick();
-    QCOMPARE(app.tray()->renewals(), 2);
+    QCOMPARE(tray->renewals(), 2);
+    QCOMPARE(f.platform.trayHost->putUps, 2);
     QCOMPARE(app.TrayRefreshTicks, 0);
+    QVERIFY(tray->icon()->isVisible());
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
+
+    // An open menu is not closed under the user's pointer: that renewal waits for it.
+    f.platform.trayHost->lost = true;
+    tray->mnuMenu->popup(QPoint(0, 0));
+    QVERIFY(tray->TrayBusy());
     for (int i = 1; i <= 10; ++i)
         app.tick();
-    QCOMPARE(app.tray()->renewals(), 3);
-    QCOMPARE(app.tray()->icon()->toolTip(), QStringLiteral("Klokkavard"));
-    // An open menu is not closed under the user's pointer: that renewal waits.
-    app.tray()->TrayBusy = true;
+    QCOMPARE(tray->renewals(), 2);
+    tray->mnuMenu->hide();
+    QVERIFY(!tray->TrayBusy());
     for (int i = 1; i <= 10; ++i)
         app.tick();
-    QCOMPARE(app.tray()->renewals(), 3);
-    app.tray()->TrayBusy = false;
+    QCOMPARE(tray->renewals(), 3);
+}
+
+void MainWindowTest::trayActivation_data()
+{
+    QTest::addColumn<bool>("dbus");
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("shows");
+    // An X11 tray reports a click, then a double-click; a D-Bus tray only ever a click.
+    QTest::newRow("X11 click") << false << QSystemTrayIcon::Trigger << false;
+    QTest::newRow("X11 double-click") << false << QSystemTrayIcon::DoubleClick << true;
+    QTest::newRow("X11 right button") << false << QSystemTrayIcon::Context << false;
+    QTest::newRow("D-Bus click") << true << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("D-Bus middle button") << true << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("D-Bus right button") << true << QSystemTrayIcon::Context << false;
+}
+
+void MainWindowTest::trayActivation()
+{
+    QFETCH(bool, dbus);
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, shows);
+    AppFixture f;
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    f.platform.trayHost->dbus = dbus;
+    emit app.tray()->icon()->activated(reason);
+    QCOMPARE(w->isVisible(), shows);
+
+    // While the menu is open, the icon's clicks do nothing.
+    w->hide();
+    app.tray()->mnuMenu->popup(QPoint(0, 0));
+    emit app.tray()->icon()->activated(reason);
+    QVERIFY(!w->isVisible());
+    app.tray()->mnuMenu->hide();
+}
+
+void MainWindowTest::menuOpenedByTrayNeverClosed()
+{
+    // A D-Bus tray shows the menu itself; the menu hears that it opened, and some trays never
+    // say that it closed.
+    AppFixture f;
+    Application &app = f.start();
+    TrayIcon *tray = app.tray();
+    emit tray->mnuMenu->aboutToShow();
+    QVERIFY(!tray->TrayBusy());
+    emit tray->icon()->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(app.mainWindow()->isVisible());
+    f.platform.trayHost->lost = true;
     for (int i = 1; i <= 10; ++i)
         app.tick();
-    QCOMPARE(app.tray()->renewals(), 4);
+    QCOMPARE(tray->renewals(), 2);
+}
+
+void MainWindowTest::trayComingLaterGetsIcon()
+{
+    AppFixture f;
+    f.platform.trayPresent = false;
+    Application &app = f.start();
+    TrayIcon *tray = app.tray();
+    QVERIFY(!tray->icon());
+    for (int i = 1; i <= 20; ++i)
+        app.tick();
+    QVERIFY(!tray->icon());
+    QCOMPARE(tray->renewals(), 0);
+
+    f.platform.trayHost->present = true;
+    emit f.platform.trayHost->appeared();
+    QVERIFY(tray->icon() && tray->icon()->isVisible());
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
+    QCOMPARE(tray->renewals(), 1);
+    // With the icon up, the main window stays hidden at the 10-second mark.
+    app.noTrayTimer.start(0);
+    QTest::qWait(20);
+    QVERIFY(!app.mainWindow()->isVisible());
 }
 
 void MainWindowTest::hidingKeepsListAndWritesNothing()
@@ -149,7 +241,8 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
 
 void MainWindowTest::noTrayShowsMainWindow()
 {
-    AppFixture f; // the offscreen platform has no tray
+    AppFixture f;
+    f.platform.trayPresent = false;
     Application &app = f.start();
     QVERIFY(app.noTrayTimer.isActive());
     QCOMPARE(app.noTrayTimer.interval(), 10000);
@@ -186,7 +279,6 @@ void MainWindowTest::chromeOfMainWindow()
     QCOMPARE(w->List1->geometry(), QRect(8, 68, 477, 290));
     QCOMPARE(w->Command2->geometry(), QRect(408, 364, 77, 25));
     QCOMPARE(w->Command1[2]->pos(), QPoint(200, 37));
-    QVERIFY(f.platform.taskListWindows.contains(w));
     const QList<QAction *> menu = app.tray()->mnuMenu->actions();
     QStringList entries;
     for (QAction *a : menu)
@@ -194,6 +286,38 @@ void MainWindowTest::chromeOfMainWindow()
     QCOMPARE(entries, (QStringList{QStringLiteral("Главное меню"), QStringLiteral("Новая запись"),
                                    QStringLiteral("-"), QStringLiteral("О программе"),
                                    QStringLiteral("-"), QStringLiteral("Выход")}));
+}
+
+void MainWindowTest::taskbarEntries_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("hasEntry");
+    QTest::newRow("main window") << QStringLiteral("frmMain") << true;
+    QTest::newRow("editor") << QStringLiteral("frmSet") << true;
+    QTest::newRow("sound browser") << QStringLiteral("frmOFile") << false;
+    QTest::newRow("About") << QStringLiteral("frmAbout") << false;
+    QTest::newRow("message box") << QStringLiteral("frmMsgBox") << false;
+}
+
+void MainWindowTest::taskbarEntries()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, hasEntry);
+    AppFixture f;
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QTest::mouseClick(w->Command1[2], Qt::LeftButton); // "Удалить" with no line: message 9
+    app.tray()->mnuAbout->trigger();
+    app.tray()->mnuNew->trigger();
+    emit app.editorWindow()->browseRequested();
+    QWidget *shown = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == window && top->isVisible())
+            shown = top;
+    }
+    QVERIFY(shown);
+    QCOMPARE(!f.platform.taskListWindows.contains(shown), hasEntry);
 }
 
 void MainWindowTest::listClickRewritesThatFile()
