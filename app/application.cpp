@@ -33,7 +33,9 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     m_messages->setAction(3, [this] { quitProgram(); });
 
     m_tray = new TrayIcon(platform.createTrayHost(), this);
-    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &Application::showMainWindow);
+    // Queued: the window is built outside the tray icon's mouse handling.
+    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &Application::showMainWindow,
+            Qt::QueuedConnection);
     connect(m_tray->mnuNew, &QAction::triggered, this, &Application::OpenEditorForNew);
     connect(m_tray->mnuAbout, &QAction::triggered, this, &Application::showAbout);
     connect(m_tray->mnuExit, &QAction::triggered, this, &Application::requestExit);

@@ -168,12 +168,14 @@ void MainWindowTest::trayActivation()
     MainWindow *w = app.mainWindow();
     f.platform.trayHost->dbus = dbus;
     emit app.tray()->icon()->activated(reason);
+    QCoreApplication::processEvents(); // the window is shown from the event loop
     QCOMPARE(w->isVisible(), shows);
 
     // While the menu is open, the icon's clicks do nothing.
     w->hide();
     app.tray()->mnuMenu->popup(QPoint(0, 0));
     emit app.tray()->icon()->activated(reason);
+    QCoreApplication::processEvents();
     QVERIFY(!w->isVisible());
     app.tray()->mnuMenu->hide();
 }
@@ -188,6 +190,7 @@ void MainWindowTest::menuOpenedByTrayNeverClosed()
     emit tray->mnuMenu->aboutToShow();
     QVERIFY(!tray->TrayBusy());
     emit tray->icon()->activated(QSystemTrayIcon::DoubleClick);
+    QCoreApplication::processEvents();
     QVERIFY(app.mainWindow()->isVisible());
     f.platform.trayHost->lost = true;
     for (int i = 1; i <= 10; ++i)
@@ -230,6 +233,7 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     app.tray()->mnuMainMenu->trigger();
+    QCoreApplication::processEvents();
     QVERIFY(w->isVisible());
     w->closePicture()->click();
     QVERIFY(!w->isVisible());
