@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
+#include "app/trayicon.h"
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
@@ -24,13 +25,23 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
 {
     quitProgram = [] { QCoreApplication::exit(0); };
     if (!actions) {
-        m_ownActions = std::make_unique<WindowAlarmActions>(platform);
+        m_ownActions = std::make_unique<WindowAlarmActions>(platform, programDir);
         actions = m_ownActions.get();
     }
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
     m_messages = std::make_unique<MessageCatalogue>(&platform);
     m_messages->setAction(3, [this] { quitProgram(); });
-    m_mainWindow = std::make_unique<MainWindow>(*this);
+
+    m_tray = new TrayIcon(platform.createTrayHost(), this);
+    // Queued: the window is built outside the tray icon's mouse handling.
+    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &Application::showMainWindow,
+            Qt::QueuedConnection);
+    connect(m_tray->mnuNew, &QAction::triggered, this, &Application::OpenEditorForNew);
+    connect(m_tray->mnuAbout, &QAction::triggered, this, &Application::showAbout);
+    connect(m_tray->mnuExit, &QAction::triggered, this, &Application::requestExit);
+
+    Timer1.setInterval(500);
+    connect(&Timer1, &QTimer::timeout, this, &Application::tick);
 }
 
 Application::~Application()
@@ -49,14 +60,54 @@ void Application::Start()
 {
     // What a save cut short by a kill or a crash left behind.
     RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
-    m_mainWindow->Load();
+    Load();
     noTrayTimer.setSingleShot(true);
     noTrayTimer.setInterval(10000);
     connect(&noTrayTimer, &QTimer::timeout, this, [this] {
-        if (!m_mainWindow->tray()->icon())
-            m_mainWindow->showMainWindow();
+        if (!m_tray->icon())
+            showMainWindow();
     });
     noTrayTimer.start();
+}
+
+void Application::Load(bool keepShown)
+{
+    if (m_mainWindow)
+        m_mainWindow->Load(keepShown);
+    ShowTrayIcon();
+    LoadReminders();
+    m_scheduler->CheckStartupReminders();
+    TrayRefreshTicks = 0;
+    Timer1.start();
+}
+
+void Application::tick()
+{
+    m_scheduler->CheckDueReminders();
+    if (++TrayRefreshTicks >= 10) {
+        ShowTrayIcon();
+        TrayRefreshTicks = 0;
+    }
+}
+
+void Application::ShowTrayIcon()
+{
+    m_tray->ShowTrayIcon();
+}
+
+MainWindow *Application::mainWindow()
+{
+    if (!m_mainWindow) {
+        m_mainWindow = std::make_unique<MainWindow>(*this);
+        m_mainWindow->Load();
+        m_mainWindow->fillList();
+    }
+    return m_mainWindow.get();
+}
+
+void Application::showMainWindow()
+{
+    mainWindow()->showMainWindow();
 }
 
 void Application::LoadReminders()
@@ -68,7 +119,8 @@ void Application::LoadReminders()
 void Application::tableReplaced()
 {
     m_scheduler->tableReloaded();
-    m_mainWindow->fillList();
+    if (m_mainWindow)
+        m_mainWindow->fillList();
 }
 
 bool Application::writeReminderFromList(int index, bool ticked)
@@ -101,7 +153,8 @@ void Application::deleteReminder(const QString &fileName)
 
 void Application::enableMainWindow()
 {
-    m_mainWindow->setEnabled(!m_messages->isWaitingOn(m_mainWindow.get()));
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(!m_messages->isWaitingOn(m_mainWindow.get()));
 }
 
 EditorWindow *Application::editorWindow() const
@@ -134,7 +187,7 @@ void Application::OpenEditorForNew()
         m_editor->activateWindow();
         return;
     }
-    m_mainWindow->setEnabled(false);
+    mainWindow()->setEnabled(false);
     createEditor()->OpenEditorForNew();
 }
 
@@ -143,7 +196,7 @@ void Application::OpenEditorForEdit(int index)
     if (m_editor || index < 0 || index >= m_table.size())
         return;
     m_editorState.EditingExisting = true;
-    m_mainWindow->setEnabled(false);
+    mainWindow()->setEnabled(false);
     createEditor()->OpenEditorForEdit(m_table.FileName[index]);
 }
 
@@ -161,8 +214,8 @@ void Application::openSoundBrowser()
 
 void Application::reloadMainWindow()
 {
-    m_mainWindow->Load(true);
-    m_mainWindow->showMainWindow();
+    Load(true);
+    showMainWindow();
     enableMainWindow();
 }
 
@@ -179,6 +232,6 @@ void Application::showAbout()
 
 void Application::requestExit()
 {
-    m_messages->MessageOwner = m_mainWindow.get();
+    m_messages->MessageOwner = mainWindow();
     m_messages->ShowMessage(3);
 }

@@ -19,6 +19,7 @@ class MainWindow;
 class MessageCatalogue;
 class Platform;
 class Scheduler;
+class TrayIcon;
 
 // The program's state and its windows, handed to every window; tests build a fresh one
 // with their own clock, platform and actions.
@@ -31,8 +32,12 @@ public:
                 AlarmActions *actions = nullptr);
     ~Application() override;
 
-    // Loads the main window: the start-up sequence.
+    // The start-up sequence: the tray icon, the reminders read and the start-up pass, the
+    // tick. The main window is built only when it is first needed.
     void Start();
+    // One tick of `Timer1`.
+    void tick();
+    void ShowTrayIcon();
 
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
@@ -40,7 +45,11 @@ public:
     ReminderTable &table() { return m_table; }
     Scheduler &scheduler() { return *m_scheduler; }
     MessageCatalogue &messages() { return *m_messages; }
-    MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    // The main window, built on first use: a session that never opens it spends nothing on
+    // its list, fonts and pictures.
+    MainWindow *mainWindow();
+    bool hasMainWindow() const { return m_mainWindow != nullptr; }
+    TrayIcon *tray() const { return m_tray; }
     AboutWindow *aboutWindow() const;
     EditorWindow *editorWindow() const;
     SoundBrowserWindow *soundBrowser() const;
@@ -61,8 +70,13 @@ public:
     // With no tray icon put up 10 s after start-up (no tray on the desktop), the main window
     // is shown, so the user is never left without a way in.
     QTimer noTrayTimer;
+    // The 500 ms tick that drives the due check, and the count that renews the tray icon.
+    QTimer Timer1;
+    int TrayRefreshTicks = 0;
 
 public slots:
+    // Shows the main window, as the tray's double-click and "Главное меню" do.
+    void showMainWindow();
     void OpenEditorForNew();
     void OpenEditorForEdit(int index);
     void showAbout();
@@ -77,6 +91,9 @@ private:
     void tableReplaced();
     EditorWindow *createEditor();
     void openSoundBrowser();
+    // The start-up sequence; it runs again on every reload after a save. A reload that shows
+    // the main window again at once passes keepShown, so a shown window stays mapped.
+    void Load(bool keepShown = false);
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
 
@@ -88,6 +105,7 @@ private:
     EditorState m_editorState;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<MessageCatalogue> m_messages;
+    TrayIcon *m_tray = nullptr;
     std::unique_ptr<MainWindow> m_mainWindow;
     QPointer<AboutWindow> m_about;
     QPointer<EditorWindow> m_editor;

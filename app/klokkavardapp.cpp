@@ -2,7 +2,6 @@
 
 #include "app/application.h"
 #include "app/commandline.h"
-#include "app/mainwindow.h"
 #include "app/programdirectory.h"
 #include "app/singleinstance.h"
 #include "buildinfo.h"
@@ -11,6 +10,7 @@
 #include "reminders/remindertable.h"
 #include "resources/pictures.h"
 #include "scheduler/clock.h"
+#include "scheduler/soundmodule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,9 +57,14 @@ int RunKlokkavard(int argc, char **argv)
             return console.print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n")) ? 0
                                                                                                 : 1;
         if (cl.help) {
-            return console.print(stdout,
-                                 cl.helpText + QStringLiteral("\nReminders are kept in: %1\n")
-                                                   .arg(QDir::toNativeSeparators(MsgFolder(*dir))))
+            const QString module = SoundModule(SoundModule::ProgramModuleFiles()).moduleFile();
+            return console.print(
+                       stdout, cl.helpText +
+                                   QStringLiteral("\nReminders are kept in: %1\nSound module: %2\n")
+                                       .arg(QDir::toNativeSeparators(MsgFolder(*dir)),
+                                            module.isEmpty()
+                                                ? QStringLiteral("none, sounds are unavailable")
+                                                : QDir::toNativeSeparators(module)))
                        ? 0
                        : 1;
         }
@@ -81,8 +86,21 @@ int RunKlokkavard(int argc, char **argv)
         return 2;
     }
     SingleInstance instance(*dir);
-    if (!instance.claim())
-        return 0; // the running program shows its window instead
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Claimed:
+        break;
+    case SingleInstance::Claim::HandedOver: // the running program shows its window instead
+        if (!instance.why().isEmpty())
+            ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
+        return 0;
+    case SingleInstance::Claim::Unguarded:
+        ParentConsole().print(stderr,
+                              QStringLiteral("klokkavard: no lock file can be made, so nothing "
+                                             "keeps a second copy from running for this folder: "
+                                             "%1\n")
+                                  .arg(instance.why()));
+        break;
+    }
 
     // The program lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -90,8 +108,8 @@ int RunKlokkavard(int argc, char **argv)
     SystemClock clock;
     const std::unique_ptr<Platform> platform = CreateSystemPlatform();
     Application klokkavard(*dir, clock, *platform);
-    QObject::connect(&instance, &SingleInstance::showRequested, klokkavard.mainWindow(),
-                     &MainWindow::showMainWindow);
+    QObject::connect(&instance, &SingleInstance::showRequested, &klokkavard,
+                     &Application::showMainWindow);
     klokkavard.Start();
     return app.exec();
 }

@@ -1,11 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/application.h"
-#include "app/trayicon.h"
 #include "dialogs/messagecatalogue.h"
 #include "platform/platform.h"
 #include "resources/pictures.h"
-#include "scheduler/scheduler.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -73,15 +71,6 @@ MainWindow::MainWindow(Application &app) : m_app(app)
         if (!m_filling)
             List1->setCurrentItem(item);
     });
-
-    m_tray = new TrayIcon(m_app.platform().createTrayHost(), this);
-    connect(m_tray, &TrayIcon::showMainWindowRequested, this, &MainWindow::showMainWindow);
-    connect(m_tray->mnuNew, &QAction::triggered, &m_app, &Application::OpenEditorForNew);
-    connect(m_tray->mnuAbout, &QAction::triggered, &m_app, &Application::showAbout);
-    connect(m_tray->mnuExit, &QAction::triggered, &m_app, &Application::requestExit);
-
-    Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, &MainWindow::tick);
 }
 
 MainWindow::~MainWindow() = default;
@@ -90,7 +79,6 @@ void MainWindow::Load(bool keepShown)
 {
     SetTitleBar(false);
     SetTitleBar(true);
-    ShowTrayIcon();
     // Unmapped and mapped again straight away, a window may end up withdrawn for good by
     // the window manager (icewm does so now and then).
     if (!keepShown)
@@ -99,19 +87,6 @@ void MainWindow::Load(bool keepShown)
     pal.setColor(QPalette::Base, QColor(123, 193, 217));
     pal.setColor(QPalette::Text, Qt::black);
     List1->setPalette(pal);
-    m_app.LoadReminders();
-    m_app.scheduler().CheckStartupReminders();
-    TrayRefreshTicks = 0;
-    Timer1.start();
-}
-
-void MainWindow::tick()
-{
-    m_app.scheduler().CheckDueReminders();
-    if (++TrayRefreshTicks >= 10) {
-        ShowTrayIcon();
-        TrayRefreshTicks = 0;
-    }
 }
 
 void MainWindow::SetTitleBar(bool show)
@@ -126,11 +101,6 @@ void MainWindow::SetTitleBar(bool show)
     }
     setWindowTitle(m_savedCaption);
     setFixedSize(Tw(7390), Tw(5960));
-}
-
-void MainWindow::ShowTrayIcon()
-{
-    m_tray->ShowTrayIcon();
 }
 
 void MainWindow::showMainWindow()

@@ -1,14 +1,15 @@
 #include "scheduler/signalwindow.h"
 
 #include "platform/platform.h"
+#include "scheduler/soundmodule.h"
+#include "scheduler/soundplayer.h"
 
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMediaPlayer>
-#include <QUrl>
 
-SignalWindow::SignalWindow(Platform &platform, QWidget *parent) : ChromeWindow(parent)
+SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QString &programDir,
+                           QWidget *parent)
+    : ChromeWindow(parent), m_sounds(sounds), m_programDir(programDir)
 {
     setObjectName(QStringLiteral("frmSignal"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,14 +65,15 @@ void SignalWindow::setMessage(const QString &text, const QTime &due)
 
 void SignalWindow::playSound(const QString &soundSpec)
 {
-    if (!m_player) {
-        m_player = new QMediaPlayer(this);
-        m_audio = new QAudioOutput(this);
-        m_player->setAudioOutput(m_audio);
+    const QString file = LocalSoundFile(m_programDir, soundSpec);
+    if (file.isEmpty()) {
+        stopSound();
+        return;
     }
-    m_player->stop();
-    m_player->setSource(QUrl::fromLocalFile(soundSpec));
-    m_player->play();
+    if (!m_player)
+        m_player = m_sounds.createPlayer();
+    if (m_player)
+        m_player->play(file);
 }
 
 void SignalWindow::stopSound()

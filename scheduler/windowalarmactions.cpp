@@ -4,7 +4,10 @@
 #include "scheduler/shutdownwindow.h"
 #include "scheduler/signalwindow.h"
 
-WindowAlarmActions::WindowAlarmActions(Platform &platform) : m_platform(platform) {}
+WindowAlarmActions::WindowAlarmActions(Platform &platform, const QString &programDir,
+                                       const QStringList &soundModules)
+    : m_platform(platform), m_programDir(programDir), m_sounds(soundModules)
+{}
 
 WindowAlarmActions::~WindowAlarmActions()
 {
@@ -30,7 +33,7 @@ void WindowAlarmActions::minimiseAllWindows()
 SignalWindow &WindowAlarmActions::ensureSignalWindow()
 {
     if (!m_signal) {
-        m_signal = new SignalWindow(m_platform);
+        m_signal = new SignalWindow(m_platform, m_sounds, m_programDir);
         QObject::connect(m_signal, &QObject::destroyed,
                          [platform = &m_platform] { platform->withdrawAlarmNotification(); });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scheduler/alarmactions.h"
+#include "scheduler/soundmodule.h"
 
 #include <QPointer>
 
@@ -13,7 +14,11 @@ class SignalWindow;
 class WindowAlarmActions final : public AlarmActions
 {
 public:
-    explicit WindowAlarmActions(Platform &platform);
+    // A relative sound path is taken relative to programDir; the player comes from the sound
+    // module found among soundModules when the first sound plays.
+    explicit WindowAlarmActions(
+        Platform &platform, const QString &programDir = QString(),
+        const QStringList &soundModules = SoundModule::ProgramModuleFiles());
     ~WindowAlarmActions() override;
 
     void minimiseAllWindows() override;
@@ -24,11 +29,14 @@ public:
 
     SignalWindow *signalWindow() const;
     ShutdownWindow *shutdownWindow() const;
+    SoundModule &soundModule() { return m_sounds; }
 
 private:
     SignalWindow &ensureSignalWindow();
 
     Platform &m_platform;
+    QString m_programDir;
+    SoundModule m_sounds;
     QPointer<SignalWindow> m_signal;
     QPointer<ShutdownWindow> m_off;
 };

@@ -375,11 +375,16 @@ class Program:
         raise Failure(f"no VmRSS for pid {self.pid}")
 
     def cpu_seconds(self):
-        """User plus system CPU time used so far, from /proc/<pid>/stat."""
-        with open(f"/proc/{self.pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        # fields[0] is the state (field 3 of stat): utime and stime are fields 14 and 15.
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        """CPU time its live threads have used so far, from their schedstat: nanoseconds,
+        where /proc/<pid>/stat counts whole clock ticks of 10 ms."""
+        total = 0
+        for task in glob.glob(f"/proc/{self.pid}/task/*/schedstat"):
+            try:
+                with open(task) as f:
+                    total += int(f.read().split()[0])
+            except OSError:
+                pass  # a thread that ended meanwhile
+        return total / 1e9
 
     def context_switches(self):
         """Times its threads have been switched off the processor so far: about how often it

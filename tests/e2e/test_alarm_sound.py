@@ -3,13 +3,16 @@
 with a null sink takes the program's output, and a recording of the sink's monitor must hold
 the tone while the message window is open and fall silent once "Ok" has closed it. The sound
 file is a generated 440 Hz wave with Cyrillic letters in its name, as a Russian user would
-have it. Screenshots are kept in the output folder."""
+have it. The player is a module of its own that the program loads for its first sound: a copy of
+the program without the module still shows its messages and says once on standard error that
+sounds are unavailable. Screenshots are kept in the output folder."""
 
 import array
 import json
 import math
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import wave
@@ -163,6 +166,25 @@ def scenario(desk, args):
         recording.count() - closed > RECORD_RATE and
         recording.peak(recording.count() - RECORD_RATE // 2) < LOUD), 5)
     desk.check(program.running(), "the program ended when its message window was closed")
+    program.end()
+
+    # The program alone, without its sound module: two sounds, one word about it.
+    lone = os.path.join(args.out, "lone")
+    os.makedirs(lone)
+    shutil.copy2(args.exe, lone)
+    directory = alarmkit.program_dir(args.out, "lone-dir", [
+        alarmkit.reminder_file("run", "Первое", sound=sound),
+        alarmkit.reminder_file("run", "Второе", sound=sound)])
+    program = alarmkit.start_klokkavard(desk, os.path.join(lone, os.path.basename(args.exe)),
+                                        directory, recorder, name="lone", env=server.env)
+    window = alarmkit.wait_signal_window(desk, program, 20)
+    alarmkit.check_message(desk, window, "lone-message", ["Второе"])
+    desk.check(program.running(), "the program without its sound module ended")
+    said = [line for line in program.log_tail(100).splitlines()
+            if "sounds are unavailable" in line]
+    log(f"the program without its sound module said: {said}")
+    desk.check(len(said) == 1, f"the program said {len(said)} times that sounds are unavailable")
+    desk.check(not server.sink_inputs(program.pid), "the program without a sound module played")
 
 
 if __name__ == "__main__":

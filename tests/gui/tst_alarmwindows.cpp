@@ -3,16 +3,22 @@
 
 #include "scheduler/shutdownwindow.h"
 #include "scheduler/signalwindow.h"
+#include "scheduler/soundplayer.h"
 #include "scheduler/windowalarmactions.h"
 #include "tests/fakes/fakeplatform.h"
 #include "tests/gui/appfixture.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPointer>
+#include <QTcpServer>
 #include <QtEndian>
 #include <QtMath>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -40,6 +46,14 @@ QByteArray ToneWave()
            le32(quint32(samples.size())) + samples;
 }
 
+QString WriteToneWave(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToneWave()) < 0)
+        return QString();
+    return path;
+}
+
 QWidget *TopLevel(const QString &objectName)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -62,7 +76,11 @@ private slots:
     void soundAloneLeavesWindowHidden();
     void closingStopsTheSound_data();
     void closingStopsTheSound();
-    void unplayableSoundIsSilence();
+    void onlyLocalFilesPlay_data();
+    void onlyLocalFilesPlay();
+    void localFilesPlay_data();
+    void localFilesPlay();
+    void missingSoundModule();
     void countdownRunsOut();
     void countdownCancelledAt381();
     void shutDownNowThenAgainAtEnd();
@@ -167,14 +185,17 @@ void AlarmWindowsTest::lateMessageSaysWhenItWasDue()
 
 void AlarmWindowsTest::soundAloneLeavesWindowHidden()
 {
+    QTemporaryDir dir;
+    const QString tone = WriteToneWave(dir.filePath(QStringLiteral("tone.wav")));
     FakePlatform platform;
-    WindowAlarmActions actions(platform);
-    actions.playSound(QStringLiteral("/no/such/file.wav"));
+    WindowAlarmActions actions(platform, dir.path(), {QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
+    actions.playSound(tone);
     SignalWindow *w = actions.signalWindow();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
     QVERIFY(w->MP1());
-    QCOMPARE(w->MP1()->source(), QUrl::fromLocalFile(QStringLiteral("/no/such/file.wav")));
+    QCOMPARE(w->MP1()->file(), tone);
+    QVERIFY(w->MP1()->isPlaying());
 }
 
 void AlarmWindowsTest::closingStopsTheSound_data()
@@ -188,51 +209,137 @@ void AlarmWindowsTest::closingStopsTheSound()
 {
     QFETCH(bool, byClosePicture);
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("tone.wav"));
-    QFile file(wave);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ToneWave());
-    file.close();
-
+    const QString tone = WriteToneWave(dir.filePath(QStringLiteral("tone.wav")));
     FakePlatform platform;
-    WindowAlarmActions actions(platform);
+    WindowAlarmActions actions(platform, dir.path(), {QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
     actions.showMessage(QStringLiteral("tea"));
-    actions.playSound(wave);
+    actions.playSound(tone);
     QPointer<SignalWindow> w = actions.signalWindow();
-    QMediaPlayer *player = w->MP1();
-    QCOMPARE(player->source(), QUrl::fromLocalFile(wave));
-    QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
-    QList<QMediaPlayer::PlaybackState> states;
-    connect(player, &QMediaPlayer::playbackStateChanged, this,
-            [&states](QMediaPlayer::PlaybackState s) { states << s; });
+    SoundPlayer *player = w->MP1();
+    QCOMPARE(player->file(), tone);
+    QVERIFY(player->isPlaying());
     if (byClosePicture)
         w->closePicture()->click();
     else
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-    QCOMPARE(states.value(0), QMediaPlayer::StoppedState); // stopped before the window went
+    QVERIFY(!w.isNull());
+    QVERIFY(!player->isPlaying()); // stopped before the window goes
     QTRY_VERIFY(w.isNull());
 }
 
-void AlarmWindowsTest::unplayableSoundIsSilence()
+void AlarmWindowsTest::onlyLocalFilesPlay_data()
 {
+    // %DIR% is the program directory, %PORT% a local port that listens for connections.
+    QTest::addColumn<QString>("spec");
+    QTest::newRow("http") << QStringLiteral("http://127.0.0.1:%PORT%/tone.wav");
+    QTest::newRow("rtsp") << QStringLiteral("rtsp://127.0.0.1:%PORT%/tone");
+    QTest::newRow("udp") << QStringLiteral("udp://127.0.0.1:%PORT%");
+    QTest::newRow("file URL") << QStringLiteral("file://%DIR%/tone.wav");
+    QTest::newRow("fd URL") << QStringLiteral("fd://0");
+    QTest::newRow("network share") << QStringLiteral("//127.0.0.1/share/tone.wav");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("beep") << QStringLiteral("beep");
+    QTest::newRow("missing") << QStringLiteral("%DIR%/missing.wav");
+    QTest::newRow("folder") << QStringLiteral("%DIR%");
+#ifdef Q_OS_UNIX
+    QTest::newRow("fifo") << QStringLiteral("%DIR%/fifo");
+    QTest::newRow("link to fifo") << QStringLiteral("%DIR%/fifo-link.wav");
+    QTest::newRow("standard input") << QStringLiteral("/dev/stdin");
+    QTest::newRow("own descriptor") << QStringLiteral("/proc/self/fd/0");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+#endif
+}
+
+void AlarmWindowsTest::onlyLocalFilesPlay()
+{
+    QFETCH(QString, spec);
     QTemporaryDir dir;
-    const QString notSound = dir.filePath(QStringLiteral("notes.txt"));
-    QFile file(notSound);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a sound at all");
-    file.close();
+    const QString tone = WriteToneWave(dir.filePath(QStringLiteral("tone.wav")));
+#ifdef Q_OS_UNIX
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo")),
+                        dir.filePath(QStringLiteral("fifo-link.wav"))));
+#endif
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    spec.replace(QStringLiteral("%DIR%"), dir.path())
+        .replace(QStringLiteral("%PORT%"), QString::number(listener.serverPort()));
 
     FakePlatform platform;
-    WindowAlarmActions actions(platform);
-    // An empty name, "beep", a text file and a URL-looking text are all local files.
-    for (const QString &spec : {QString(), QStringLiteral("beep"), notSound,
-                                QStringLiteral("http://example.invalid/a.wav")}) {
-        actions.playSound(spec);
-        QCOMPARE(actions.signalWindow()->MP1()->source(), QUrl::fromLocalFile(spec));
-        QVERIFY(actions.signalWindow()->MP1()->source().scheme() != QLatin1String("http"));
+    WindowAlarmActions actions(platform, dir.path(), {QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
+    actions.showMessage(QStringLiteral("tea"));
+    actions.playSound(tone); // the real player, playing
+    SoundPlayer *player = actions.signalWindow()->MP1();
+    QVERIFY(player && player->isPlaying());
+
+    QElapsedTimer took;
+    took.start();
+    actions.playSound(spec);
+    QVERIFY2(took.elapsed() < 1000, "the user-interface thread waited on the sound path");
+    QVERIFY(!player->isPlaying());  // the new sound replaced the old one with silence
+    QCOMPARE(player->file(), tone); // and never reached the player
+    QVERIFY(actions.signalWindow()->isVisible());
+    QTest::qWait(200);
+    QVERIFY(!listener.hasPendingConnections());
+}
+
+void AlarmWindowsTest::localFilesPlay_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("played");
+    QTest::newRow("absolute") << QStringLiteral("%DIR%/sounds/сигнал.wav")
+                              << QStringLiteral("%DIR%/sounds/сигнал.wav");
+    QTest::newRow("relative to the program directory")
+        << QStringLiteral("sounds/сигнал.wav") << QStringLiteral("%DIR%/sounds/сигнал.wav");
+#ifdef Q_OS_UNIX // a link on Windows is a shortcut file (.lnk)
+    QTest::newRow("link to a sound")
+        << QStringLiteral("%DIR%/link.wav") << QStringLiteral("%DIR%/link.wav");
+#endif
+}
+
+void AlarmWindowsTest::localFilesPlay()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, played);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sounds")));
+    const QString tone = WriteToneWave(dir.filePath(QStringLiteral("sounds/сигнал.wav")));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(tone, dir.filePath(QStringLiteral("link.wav"))));
+#endif
+    spec.replace(QStringLiteral("%DIR%"), dir.path());
+    played.replace(QStringLiteral("%DIR%"), dir.path());
+
+    FakePlatform platform;
+    WindowAlarmActions actions(platform, dir.path(), {QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
+    // Started from another folder, as from a desktop entry.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    actions.playSound(spec);
+    QDir::setCurrent(before);
+    SoundPlayer *player = actions.signalWindow()->MP1();
+    QVERIFY(player);
+    QCOMPARE(player->file(), played);
+    QVERIFY(player->isPlaying());
+}
+
+void AlarmWindowsTest::missingSoundModule()
+{
+    QTemporaryDir dir;
+    const QString tone = WriteToneWave(dir.filePath(QStringLiteral("tone.wav")));
+    FakePlatform platform;
+    WindowAlarmActions actions(platform, dir.path(),
+                               {dir.filePath(QStringLiteral("no-such-module"))});
+    QStringList reports;
+    actions.soundModule().report = [&reports](const QString &why) { reports << why; };
+    for (int i = 0; i < 2; ++i) {
+        actions.showMessage(QStringLiteral("tea"));
+        actions.playSound(tone);
+        QVERIFY(actions.signalWindow()->isVisible());
+        QVERIFY(!actions.signalWindow()->MP1());
     }
-    actions.showShutdownCountdown(); // the other actions still run
-    QVERIFY(actions.shutdownWindow());
+    QCOMPARE(reports.size(), 1); // said once, not at every sound
+    QVERIFY(reports[0].startsWith(QStringLiteral("sounds are unavailable")));
 }
 
 void AlarmWindowsTest::countdownRunsOut()
@@ -391,7 +498,7 @@ void AlarmWindowsTest::allFourActionsFromOneReminder()
     auto *signal = qobject_cast<SignalWindow *>(TopLevel(QStringLiteral("frmSignal")));
     QVERIFY(signal && signal->isVisible());
     QCOMPARE(signal->Label1->text(), QStringLiteral("all at once"));
-    QCOMPARE(signal->MP1()->source(), QUrl::fromLocalFile(QStringLiteral("/no/such/sound.wav")));
+    QVERIFY(!signal->MP1()); // a missing file: nothing to play
     auto *off = qobject_cast<ShutdownWindow *>(TopLevel(QStringLiteral("frmOff")));
     QVERIFY(off && off->isVisible());
     QCOMPARE(f.platform.count(FakePlatform::Call::StartShutdown), 0);

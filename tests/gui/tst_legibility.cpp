@@ -10,6 +10,7 @@
 #include "editor/soundbrowserwindow.h"
 #include "scheduler/shutdownwindow.h"
 #include "scheduler/signalwindow.h"
+#include "scheduler/soundmodule.h"
 #include "tests/gui/appfixture.h"
 
 #include <QFontDatabase>
@@ -198,6 +199,7 @@ void LegibilityTest::everyTextWhole()
     f.addReminder(QStringLiteral("0"), QStringLiteral("workingdays"), QString(),
                   QStringLiteral("9:00"));
     Application &app = f.start();
+    SoundModule sounds{QStringList()};
     std::unique_ptr<QWidget> own;
     QWidget *window = nullptr;
     QStringList cut;
@@ -246,7 +248,7 @@ void LegibilityTest::everyTextWhole()
         window = app.messages().box();
         break;
     case Shown::Signal: {
-        auto *signal = new SignalWindow(f.platform);
+        auto *signal = new SignalWindow(f.platform, sounds, f.dir.path());
         signal->setMessage(QStringLiteral("Купить хлеб"));
         own.reset(signal);
         window = signal;

@@ -62,12 +62,13 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
     AppFixture f;
     QVERIFY(!QFileInfo::exists(f.msgDir()));
     Application &app = f.start();
-    MainWindow *w = app.mainWindow();
     QVERIFY(QFileInfo(f.msgDir()).isDir());
+    QVERIFY(app.Timer1.isActive());
+    QCOMPARE(app.Timer1.interval(), 500);
+    QVERIFY(!app.hasMainWindow()); // built when first needed
+    MainWindow *w = app.mainWindow();
     QCOMPARE(w->List1->count(), 0);
     QVERIFY(!w->isVisible());
-    QVERIFY(w->Timer1.isActive());
-    QCOMPARE(w->Timer1.interval(), 500);
 
     AppFixture g;
     g.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -108,38 +109,38 @@ void MainWindowTest::tickFiresThroughScheduler()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
                   QString(), true, QStringLiteral("tea"));
-    MainWindow *w = f.start().mainWindow();
-    w->tick();
+    Application &app = f.start();
+    app.tick();
     QVERIFY(f.actions.calls.isEmpty());
     f.clock.advanceSecs(10); // 14:05:00
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
     f.clock.advanceMs(500);
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
 void MainWindowTest::trayIconRenewedOnlyWhenLost()
 {
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
-    TrayIcon *tray = w->tray();
+    Application &app = f.start();
+    TrayIcon *tray = app.tray();
     QCOMPARE(tray->renewals(), 1); // put up at start-up
     QVERIFY(tray->icon()->isVisible());
     QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
     for (int i = 1; i <= 30; ++i)
-        w->tick();
+        app.tick();
     QCOMPARE(tray->renewals(), 1);
 
     // Lost: put up again at the next tenth tick, within five seconds.
     f.platform.trayHost->lost = true;
     for (int i = 1; i <= 9; ++i)
-        w->tick();
+        app.tick();
     QCOMPARE(tray->renewals(), 1);
-    w->tick();
+    app.tick();
     QCOMPARE(tray->renewals(), 2);
     QCOMPARE(f.platform.trayHost->putUps, 2);
-    QCOMPARE(w->TrayRefreshTicks, 0);
+    QCOMPARE(app.TrayRefreshTicks, 0);
     QVERIFY(tray->icon()->isVisible());
     QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
 
@@ -148,12 +149,12 @@ void MainWindowTest::trayIconRenewedOnlyWhenLost()
     tray->mnuMenu->popup(QPoint(0, 0));
     QVERIFY(tray->TrayBusy());
     for (int i = 1; i <= 10; ++i)
-        w->tick();
+        app.tick();
     QCOMPARE(tray->renewals(), 2);
     tray->mnuMenu->hide();
     QVERIFY(!tray->TrayBusy());
     for (int i = 1; i <= 10; ++i)
-        w->tick();
+        app.tick();
     QCOMPARE(tray->renewals(), 3);
 }
 
@@ -177,17 +178,20 @@ void MainWindowTest::trayActivation()
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, shows);
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     f.platform.trayHost->dbus = dbus;
-    emit w->tray()->icon()->activated(reason);
+    emit app.tray()->icon()->activated(reason);
+    QCoreApplication::processEvents(); // the window is shown from the event loop
     QCOMPARE(w->isVisible(), shows);
 
     // While the menu is open, the icon's clicks do nothing.
     w->hide();
-    w->tray()->mnuMenu->popup(QPoint(0, 0));
-    emit w->tray()->icon()->activated(reason);
+    app.tray()->mnuMenu->popup(QPoint(0, 0));
+    emit app.tray()->icon()->activated(reason);
+    QCoreApplication::processEvents();
     QVERIFY(!w->isVisible());
-    w->tray()->mnuMenu->hide();
+    app.tray()->mnuMenu->hide();
 }
 
 void MainWindowTest::menuOpenedByTrayNeverClosed()
@@ -195,15 +199,16 @@ void MainWindowTest::menuOpenedByTrayNeverClosed()
     // A D-Bus tray shows the menu itself; the menu hears that it opened, and some trays never
     // say that it closed.
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
-    TrayIcon *tray = w->tray();
+    Application &app = f.start();
+    TrayIcon *tray = app.tray();
     emit tray->mnuMenu->aboutToShow();
     QVERIFY(!tray->TrayBusy());
     emit tray->icon()->activated(QSystemTrayIcon::DoubleClick);
-    QVERIFY(w->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(app.mainWindow()->isVisible());
     f.platform.trayHost->lost = true;
     for (int i = 1; i <= 10; ++i)
-        w->tick();
+        app.tick();
     QCOMPARE(tray->renewals(), 2);
 }
 
@@ -212,10 +217,10 @@ void MainWindowTest::trayComingLaterGetsIcon()
     AppFixture f;
     f.platform.trayPresent = false;
     Application &app = f.start();
-    TrayIcon *tray = app.mainWindow()->tray();
+    TrayIcon *tray = app.tray();
     QVERIFY(!tray->icon());
     for (int i = 1; i <= 20; ++i)
-        app.mainWindow()->tick();
+        app.tick();
     QVERIFY(!tray->icon());
     QCOMPARE(tray->renewals(), 0);
 
@@ -235,12 +240,14 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
     const QByteArray before = f.fileBytes(QStringLiteral("0"));
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(w->isVisible());
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    w->tray()->mnuMainMenu->trigger();
+    app.tray()->mnuMainMenu->trigger();
+    QCoreApplication::processEvents();
     QVERIFY(w->isVisible());
     w->closePicture()->click();
     QVERIFY(!w->isVisible());
@@ -265,18 +272,20 @@ void MainWindowTest::noTrayShowsMainWindow()
 void MainWindowTest::windowManagerCloseOnlyHides()
 {
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(!w->close()); // Alt+F4
     QVERIFY(!w->isVisible());
-    QVERIFY(w->Timer1.isActive());
+    QVERIFY(app.Timer1.isActive());
     QCOMPARE(f.quits, 0);
 }
 
 void MainWindowTest::chromeOfMainWindow()
 {
     AppFixture f;
-    MainWindow *w = f.start().mainWindow();
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("Klokkavard"));
     QCOMPARE(w->Label2[0]->text(), QStringLiteral("Klokkavard"));
     QCOMPARE(w->Label2[1]->text(), QStringLiteral("Klokkavard"));
@@ -288,7 +297,7 @@ void MainWindowTest::chromeOfMainWindow()
     QCOMPARE(w->List1->geometry(), QRect(8, 68, 477, 290));
     QCOMPARE(w->Command2->geometry(), QRect(408, 364, 77, 25));
     QCOMPARE(w->Command1[2]->pos(), QPoint(200, 37));
-    const QList<QAction *> menu = w->tray()->mnuMenu->actions();
+    const QList<QAction *> menu = app.tray()->mnuMenu->actions();
     QStringList entries;
     for (QAction *a : menu)
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -317,8 +326,8 @@ void MainWindowTest::taskbarEntries()
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QTest::mouseClick(w->Command1[2], Qt::LeftButton); // "Удалить" with no line: message 9
-    w->tray()->mnuAbout->trigger();
-    w->tray()->mnuNew->trigger();
+    app.tray()->mnuAbout->trigger();
+    app.tray()->mnuNew->trigger();
     emit app.editorWindow()->browseRequested();
     QWidget *shown = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -484,23 +493,23 @@ void MainWindowTest::switchingInTheListTakesEffectAtOnce()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
                   QString(), true, QStringLiteral("tea"));
-    MainWindow *w = f.start().mainWindow();
-    QListWidgetItem *item = w->List1->item(0);
+    Application &app = f.start();
+    QListWidgetItem *item = app.mainWindow()->List1->item(0);
     item->setCheckState(Qt::Unchecked);
     f.clock.advanceSecs(10); // 14:05:00
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls, QStringList());
 
     item->setCheckState(Qt::Checked);
     f.clock.advanceMs(500);
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message tea")});
 
     // Off and on again in the same minute: it has rung for this minute.
     item->setCheckState(Qt::Unchecked);
     item->setCheckState(Qt::Checked);
     f.clock.advanceMs(500);
-    w->tick();
+    app.tick();
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
@@ -629,7 +638,7 @@ void MainWindowTest::deleteQuestionKeepsItsFile()
     QTest::mouseClick(w->Command1[2], Qt::LeftButton);
     QVERIFY(app.messages().box()->Label1->text().contains(QStringLiteral("Ежедневно в 9:01")));
 
-    w->tray()->mnuNew->trigger();
+    app.tray()->mnuNew->trigger();
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor);
     QTest::mouseClick(editor->Command1[save ? 0 : 1], Qt::LeftButton);
@@ -677,16 +686,16 @@ void MainWindowTest::exitRequest()
     AppFixture f;
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
-    w->tray()->mnuExit->trigger();
+    app.tray()->mnuExit->trigger();
     QCOMPARE(app.messages().MessageNumber, 3);
     QCOMPARE(app.messages().box()->windowTitle(), QStringLiteral("Klokkavard"));
     QVERIFY(!w->isEnabled());
     QTest::mouseClick(app.messages().box()->Command1[1], Qt::LeftButton); // "Нет"
     QCOMPARE(f.quits, 0);
     QVERIFY(w->isEnabled());
-    QVERIFY(w->Timer1.isActive());
+    QVERIFY(app.Timer1.isActive());
 
-    w->tray()->mnuExit->trigger();
+    app.tray()->mnuExit->trigger();
     QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton); // "Да"
     QCOMPARE(f.quits, 1);
 }
@@ -695,10 +704,10 @@ void MainWindowTest::aboutIsOneWindow()
 {
     AppFixture f;
     Application &app = f.start();
-    app.mainWindow()->tray()->mnuAbout->trigger();
+    app.tray()->mnuAbout->trigger();
     QPointer<AboutWindow> first = app.aboutWindow();
     QVERIFY(first);
-    app.mainWindow()->tray()->mnuAbout->trigger();
+    app.tray()->mnuAbout->trigger();
     QCOMPARE(app.aboutWindow(), first.data());
 }
 
@@ -708,7 +717,7 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     QVERIFY(!w->isVisible());
-    w->tray()->mnuNew->trigger();
+    app.tray()->mnuNew->trigger();
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("Новая запись"));
@@ -717,7 +726,7 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
 
     // Asked again while open: the same editor, with what was typed in it.
     editor->Text1->setPlainText(QStringLiteral("typed"));
-    w->tray()->mnuNew->trigger();
+    app.tray()->mnuNew->trigger();
     QCOMPARE(app.editorWindow(), editor.data());
     QCOMPARE(editor->Text1->toPlainText(), QStringLiteral("typed"));
 

@@ -67,12 +67,12 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" "$@" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
-# The portable folder: the program, the Qt DLLs and plugins it loads, the MinGW runtime, and
-# every DLL those need in turn that is not part of Windows.
+# The portable folder: the program and its sound module, the Qt DLLs and plugins they load,
+# the MinGW runtime, and every DLL those need in turn that is not part of Windows.
 folder=$build_dir/klokkavard-windows-x64
 rm -rf "$folder" "$folder.zip"
 mkdir -p "$folder"
-cp "$build_dir/klokkavard.exe" "$folder/"
+cp "$build_dir/klokkavard.exe" "$build_dir/klokkavard_sound.dll" "$folder/"
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/*.dll \
     multimedia/*.dll; do
     for file in "$qt"/plugins/$plugin; do
@@ -81,7 +81,7 @@ for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/
         cp "$file" "$folder/$(basename "$(dirname "$file")")/"
     done
 done
-pending=("$folder"/klokkavard.exe "$folder"/*/*.dll)
+pending=("$folder"/klokkavard*.{exe,dll} "$folder"/*/*.dll)
 while [ ${#pending[@]} -gt 0 ]; do
     file=${pending[0]}
     pending=("${pending[@]:1}")

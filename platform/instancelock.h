@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// An exclusive lock on a file, held while the object lives. The system's own file lock: the
+// system drops it when the process ends, however it ends, so no lock is ever stale, and taking
+// it writes nothing and waits for no disk.
+class InstanceLock
+{
+public:
+    enum class Result
+    {
+        Locked,        // this object holds the lock
+        HeldElsewhere, // a live process holds it
+        Failed,        // no lock can be had at that path; see error()
+    };
+
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock &) = delete;
+    InstanceLock &operator=(const InstanceLock &) = delete;
+
+    // Creates the file when it is missing; never blocks, whatever is at that path.
+    Result lock(const QString &path);
+    bool isLocked() const { return m_handle != kNoHandle; }
+    // Why the last lock() failed, as the system words it.
+    const QString &error() const { return m_error; }
+
+private:
+    static constexpr long long kNoHandle = -1;
+    long long m_handle = kNoHandle;
+    QString m_error;
+};

@@ -1,0 +1,56 @@
+// Windows: LockFileEx on the open file.
+#include "platform/instancelock.h"
+
+#include <windows.h>
+
+namespace {
+
+QString SystemError(DWORD error)
+{
+    wchar_t *text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    const QString message =
+        text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("error %1").arg(error);
+    LocalFree(text);
+    return message;
+}
+
+} // namespace
+
+InstanceLock::~InstanceLock()
+{
+    if (m_handle != kNoHandle)
+        CloseHandle(reinterpret_cast<HANDLE>(m_handle)); // and the lock goes with it
+}
+
+InstanceLock::Result InstanceLock::lock(const QString &path)
+{
+    const std::wstring name = QString(path).replace(u'/', u'\\').toStdWString();
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        file = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        m_error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                      ? QStringLiteral("something that is not a lock file is in its place")
+                      : SystemError(error);
+        return Result::Failed;
+    }
+    OVERLAPPED start = {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        if (error == ERROR_LOCK_VIOLATION)
+            return Result::HeldElsewhere;
+        m_error = SystemError(error);
+        return Result::Failed;
+    }
+    m_handle = reinterpret_cast<long long>(file);
+    return Result::Locked;
+}

@@ -1,0 +1,72 @@
+#include "scheduler/soundmodule.h"
+
+#include "platform/parentconsole.h"
+#include "scheduler/soundplayer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+SoundModule::SoundModule(QStringList moduleFiles) : m_files(std::move(moduleFiles))
+{
+    // Resolved now: the module is loaded much later, whatever the current folder is then.
+    for (QString &file : m_files)
+        file = QFileInfo(file).absoluteFilePath();
+    report = [](const QString &why) {
+        ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(why));
+    };
+}
+
+SoundModule::~SoundModule() = default; // the module stays loaded: players may outlive us
+
+QStringList SoundModule::ProgramModuleFiles()
+{
+    const QDir exeDir(QCoreApplication::applicationDirPath());
+    return {exeDir.filePath(QStringLiteral(KLOKKAVARD_SOUND_MODULE_NAME)),
+            QDir::cleanPath(exeDir.filePath(QStringLiteral(KLOKKAVARD_SOUND_MODULE_INSTALLED)))};
+}
+
+QString SoundModule::moduleFile() const
+{
+    for (const QString &file : m_files) {
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+bool SoundModule::load()
+{
+    if (!m_factory && !m_failed) {
+        const QString file = moduleFile();
+        if (file.isEmpty()) {
+            report(QStringLiteral("sounds are unavailable: no sound module at %1")
+                       .arg(QDir::toNativeSeparators(m_files.join(QStringLiteral(" or ")))));
+        } else {
+            m_loader.setFileName(file);
+            m_factory = qobject_cast<SoundPlayerFactory *>(m_loader.instance());
+            if (!m_factory)
+                report(QStringLiteral("sounds are unavailable: %1").arg(m_loader.errorString()));
+        }
+        m_failed = !m_factory;
+    }
+    return m_factory;
+}
+
+std::unique_ptr<SoundPlayer> SoundModule::createPlayer()
+{
+    return load() ? m_factory->createPlayer() : nullptr;
+}
+
+QString LocalSoundFile(const QString &programDir, const QString &soundSpec)
+{
+    if (soundSpec.isEmpty())
+        return QString();
+    // Two leading separators name a network share on Windows: never reached out to.
+    const QString slashed = QDir::fromNativeSeparators(soundSpec);
+    if (slashed.startsWith(QLatin1String("//")))
+        return QString();
+    const QString path = QDir::cleanPath(QDir(programDir).absoluteFilePath(slashed));
+    // Only a regular file (or a link to one): a FIFO or a device would block whoever reads it.
+    return QFileInfo(path).isFile() ? path : QString();
+}

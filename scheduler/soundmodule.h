@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPluginLoader>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class SoundPlayer;
+class SoundPlayerFactory;
+
+// The sound module, loaded when the first player is asked for: the program itself does not
+// link the media framework, so it starts small and fast.
+class SoundModule
+{
+public:
+    // moduleFiles: where the module may be, in the order they are tried.
+    explicit SoundModule(QStringList moduleFiles);
+    ~SoundModule();
+
+    // Beside the executable (a build, an unpacked program, Windows), then where an
+    // installation puts it.
+    static QStringList ProgramModuleFiles();
+
+    // The first of the module files that exists, or empty.
+    QString moduleFile() const;
+
+    // Loads the module once; false when it cannot be loaded, which is reported once.
+    bool load();
+    // A new player, the module loaded first; null when it cannot be loaded.
+    std::unique_ptr<SoundPlayer> createPlayer();
+
+    // Says why sounds are unavailable; by default one line on standard error.
+    std::function<void(const QString &why)> report;
+
+private:
+    QStringList m_files;
+    QPluginLoader m_loader;
+    SoundPlayerFactory *m_factory = nullptr;
+    bool m_failed = false;
+};
+
+// The file a reminder's sound text names, when it is a local regular file: a relative path is
+// taken relative to the program directory. Anything else (a URL, a network share, a device,
+// a FIFO, a folder, a missing file) gives an empty text: nothing is played from it, and
+// nothing is opened to find that out.
+QString LocalSoundFile(const QString &programDir, const QString &soundSpec);
