@@ -2,20 +2,18 @@
 
 #include "app/mainwindow.h"
 #include "app/trayicon.h"
+#include "chrome/windowchrome.h"
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
 #include "editor/soundbrowserwindow.h"
 #include "platform/platform.h"
+#include "reminders/clock.h"
 #include "reminders/reminderfile.h"
 #include "reminders/reminderwriters.h"
 #include "scheduler/alarmactions.h"
-#include "scheduler/clock.h"
+#include "scheduler/alarmwindows/windowalarmactions.h"
 #include "scheduler/scheduler.h"
-#include "scheduler/windowalarmactions.h"
-
-#include "app/trayicon.h"
-#include "app/windowchrome.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/klokkavardapp.h"
+#include "app/run.h"
 
 int main(int argc, char **argv)
 {

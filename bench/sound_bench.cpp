@@ -4,8 +4,8 @@
 // "load <module loaded> player <player made> first <output under way> second <the second
 // sound's own time>", or says why it could not.
 // Usage: sound_bench MODULE SOUND_FILE
-#include "scheduler/soundmodule.h"
-#include "scheduler/soundplayer.h"
+#include "scheduler/alarmwindows/soundmodule.h"
+#include "scheduler/sound/soundplayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 #include "editor/editorwindow.h"
 
 #include "dialogs/messagecatalogue.h"
+#include "reminders/clock.h"
 #include "reminders/reminderfile.h"
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
 #include "reminders/rulecodes.h"
 #include "reminders/schedulewording.h"
 #include "resources/pictures.h"
-#include "scheduler/clock.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowchrome.h"
+#include "chrome/windowchrome.h"
 #include "editor/editorcontrols.h"
 #include "reminders/editorstate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowchrome.h"
+#include "chrome/windowchrome.h"
 
 #include <QPersistentModelIndex>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "reminders/clock.h"
 #include "reminders/remindertable.h"
 #include "scheduler/alarmactions.h"
-#include "scheduler/clock.h"
 
 #include <QDateTime>
 #include <QHash>

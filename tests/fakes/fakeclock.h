@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduler/clock.h"
+#include "reminders/clock.h"
 
 #include <QDate>
 #include <QDateTime>

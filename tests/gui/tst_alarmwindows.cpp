@@ -1,10 +1,10 @@
 // What a fired reminder does on screen: the message window with its player, the shutdown
 // countdown, and minimising all windows, through the program's own windows.
 
-#include "scheduler/shutdownwindow.h"
-#include "scheduler/signalwindow.h"
-#include "scheduler/soundplayer.h"
-#include "scheduler/windowalarmactions.h"
+#include "scheduler/alarmwindows/shutdownwindow.h"
+#include "scheduler/alarmwindows/signalwindow.h"
+#include "scheduler/alarmwindows/windowalarmactions.h"
+#include "scheduler/sound/soundplayer.h"
 #include "tests/fakes/fakeplatform.h"
 #include "tests/gui/appfixture.h"
 

@@ -8,9 +8,9 @@
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
 #include "editor/soundbrowserwindow.h"
-#include "scheduler/shutdownwindow.h"
-#include "scheduler/signalwindow.h"
-#include "scheduler/soundmodule.h"
+#include "scheduler/alarmwindows/shutdownwindow.h"
+#include "scheduler/alarmwindows/signalwindow.h"
+#include "scheduler/alarmwindows/soundmodule.h"
 #include "tests/gui/appfixture.h"
 
 #include <QFontDatabase>

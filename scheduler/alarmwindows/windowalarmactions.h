@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scheduler/alarmactions.h"
-#include "scheduler/soundmodule.h"
+#include "scheduler/alarmwindows/soundmodule.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "scheduler/windowalarmactions.h"
+#include "scheduler/alarmwindows/windowalarmactions.h"
 
 #include "platform/platform.h"
-#include "scheduler/shutdownwindow.h"
-#include "scheduler/signalwindow.h"
+#include "scheduler/alarmwindows/shutdownwindow.h"
+#include "scheduler/alarmwindows/signalwindow.h"
 
 WindowAlarmActions::WindowAlarmActions(Platform &platform, const QString &programDir,
                                        const QStringList &soundModules)

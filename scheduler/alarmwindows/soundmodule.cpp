@@ -1,7 +1,7 @@
-#include "scheduler/soundmodule.h"
+#include "scheduler/alarmwindows/soundmodule.h"
 
 #include "platform/parentconsole.h"
-#include "scheduler/soundplayer.h"
+#include "scheduler/sound/soundplayer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/windowchrome.h"
+#include "chrome/windowchrome.h"
 
 #include "resources/pictures.h"
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
-// The clocks as the scheduler sees them. Everything that decides by the clock asks this
+// The clocks as the program sees them. Everything that decides by the clock asks this
 // interface, so tests can set any moment and move it on without waiting.
 class Clock
 {

@@ -1,4 +1,4 @@
-#include "app/klokkavardapp.h"
+#include "app/run.h"
 
 #include "app/application.h"
 #include "app/commandline.h"
@@ -7,10 +7,10 @@
 #include "buildinfo.h"
 #include "platform/parentconsole.h"
 #include "platform/platform.h"
+#include "reminders/clock.h"
 #include "reminders/remindertable.h"
 #include "resources/pictures.h"
-#include "scheduler/clock.h"
-#include "scheduler/soundmodule.h"
+#include "scheduler/alarmwindows/soundmodule.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The sound module: the player on Qt Multimedia (GStreamer on Linux, Media Foundation on
 // Windows), loaded by the program when it first plays a sound.
 
-#include "scheduler/soundplayer.h"
+#include "scheduler/sound/soundplayer.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

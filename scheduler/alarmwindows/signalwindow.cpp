@@ -1,8 +1,8 @@
-#include "scheduler/signalwindow.h"
+#include "scheduler/alarmwindows/signalwindow.h"
 
 #include "platform/platform.h"
-#include "scheduler/soundmodule.h"
-#include "scheduler/soundplayer.h"
+#include "scheduler/alarmwindows/soundmodule.h"
+#include "scheduler/sound/soundplayer.h"
 
 #include <QCloseEvent>
 #include <QLabel>

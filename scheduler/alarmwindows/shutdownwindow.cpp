@@ -1,4 +1,4 @@
-#include "scheduler/shutdownwindow.h"
+#include "scheduler/alarmwindows/shutdownwindow.h"
 
 #include "platform/platform.h"
 
