@@ -133,7 +133,7 @@ bool Application::writeReminderFromList(int index, bool ticked)
 
 void Application::askToDelete(int index)
 {
-    if (index < 0 || index >= m_table.size())
+    if (!m_table.hasRow(index))
         return;
     const QString fileName = m_table.FileName[index];
     m_messages->setAction(1, [this, fileName] { deleteReminder(fileName); });
@@ -191,7 +191,7 @@ void Application::OpenEditorForNew()
 
 void Application::OpenEditorForEdit(int index)
 {
-    if (m_editor || index < 0 || index >= m_table.size())
+    if (m_editor || !m_table.hasRow(index))
         return;
     m_editorState.EditingExisting = true;
     mainWindow()->setEnabled(false);

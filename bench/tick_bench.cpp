@@ -53,19 +53,17 @@ public:
 void Append(ReminderTable &t, const QString &dateRule, const QString &dateValue,
             const QString &timeRule, const QString &timeValue, bool enabled)
 {
-    t.FileName << QString::number(t.size());
-    t.DateRule << dateRule;
-    t.DateValue << dateValue;
-    t.TimeRule << timeRule;
-    t.TimeValue << timeValue;
-    t.SoundSpec << QStringLiteral("off");
-    t.WinMsg << true;
-    t.MessageText << QStringLiteral("Напоминание\r\nвторая строка");
-    t.Enabled << enabled;
-    t.OffComp << false;
-    t.HideWin << false;
-    t.ScheduleText << QString();
-    t.LastIndex = t.size() - 1;
+    ReminderRow row;
+    row.fileName = QString::number(t.size());
+    row.dateRule = dateRule;
+    row.dateValue = dateValue;
+    row.timeRule = timeRule;
+    row.timeValue = timeValue;
+    row.soundSpec = QStringLiteral("off");
+    row.winMsg = true;
+    row.messageText = QStringLiteral("Напоминание\r\nвторая строка");
+    row.enabled = enabled;
+    t.appendRow(row);
 }
 
 // Every row a fixed date long past: each tick only tests dates.

@@ -2,10 +2,10 @@
 
 #include "dialogs/messagecatalogue.h"
 #include "reminders/clock.h"
+#include "reminders/filewords.h"
 #include "reminders/reminderfile.h"
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
-#include "reminders/rulecodes.h"
 #include "reminders/schedulewording.h"
 #include "resources/pictures.h"
 
@@ -74,15 +74,6 @@ const Arrow kArrows[10] = {
     {&EditorState::EditHour, Hour, +1, 0, 23, 4185, 840},
     {&EditorState::EditHour, Hour, -1, 0, 23, 4185, 975},
 };
-
-// Decimal text, with a "0" in front when it is a single character.
-QString TwoDigits(int value)
-{
-    QString text = QString::number(value);
-    if (text.size() < 2)
-        text.prepend(u'0');
-    return text;
-}
 
 // A number taken from some characters of a line; anything that is no 16-bit number leaves
 // the field as it was.
@@ -649,10 +640,10 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
             message = s.line;
             break;
         case Section::WinMsg:
-            m_state.MsgChoice[s.line == QLatin1String("true") ? 0 : 1] = true;
+            m_state.MsgChoice[s.line == ValueWord::FlagOn ? 0 : 1] = true;
             break;
         case Section::Sound:
-            if (s.line == QLatin1String("off")) {
+            if (s.line == ValueWord::NoSound) {
                 m_state.SoundChoice[1] = true;
             } else {
                 m_state.SoundChoice[0] = true;
@@ -660,10 +651,10 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
             }
             break;
         case Section::HideWin:
-            m_state.HideWinChecked = s.line == QLatin1String("true");
+            m_state.HideWinChecked = s.line == ValueWord::FlagOn;
             break;
         case Section::OffComp:
-            m_state.OffCompChecked = s.line == QLatin1String("true");
+            m_state.OffCompChecked = s.line == ValueWord::FlagOn;
             break;
         case Section::Select:
             break; // the editor has no control for the on/off state

@@ -2,7 +2,7 @@
 
 #include "buildinfo.h"
 #include "reminders/codepage1251.h"
-#include "reminders/rulecodes.h"
+#include "reminders/filewords.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +146,6 @@ std::optional<ReminderRead> ReadReminderFile(const QString &path)
 QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stamp)
 {
     const QString rule(44, u'.');
-    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
 
     QStringList out;
     out << rule << QStringLiteral("Klokka vard v.2.0") + QString(27, u'.') << rule;
@@ -158,10 +157,10 @@ QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stam
         out << lines.timeValue;
     out << WordOf(Section::Select) << lines.select;
     out << WordOf(Section::Msg) << MessageToLine(lines.message);
-    out << WordOf(Section::WinMsg) << flag(lines.winMsg);
+    out << WordOf(Section::WinMsg) << FlagWord(lines.winMsg);
     out << WordOf(Section::Sound) << lines.sound;
-    out << WordOf(Section::HideWin) << flag(lines.hideWin);
-    out << WordOf(Section::OffComp) << flag(lines.offComp);
+    out << WordOf(Section::HideWin) << FlagWord(lines.hideWin);
+    out << WordOf(Section::OffComp) << FlagWord(lines.offComp);
     out << kEndWord << rule;
     out << stamp.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + u' ' + QString(26, u'.');
     out << rule << QString() << QStringLiteral(KLOKKAVARD_NOTICE)

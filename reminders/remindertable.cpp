@@ -1,70 +1,82 @@
 #include "reminders/remindertable.h"
 
+#include "reminders/filewords.h"
 #include "reminders/reminderfile.h"
-#include "reminders/rulecodes.h"
 #include "reminders/schedulewording.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
-const QString kTrue = QStringLiteral("true");
-
-// Adds one row from a complete read; the list text is built section by section, so a
-// "[time]" before "[date]" loses its part, as the date part replaces the phrase.
-void AppendRow(ReminderTable &table, const QString &fileName, const ReminderRead &read)
+// The row of a complete read; the list text is built section by section, so a "[time]"
+// before "[date]" loses its part, as the date part replaces the phrase.
+ReminderRow RowFromRead(const QString &fileName, const ReminderRead &read)
 {
-    QString dateRule, timeRule, sound, message, schedule;
-    QString dateValue, timeValue; // null until a value line is read
-    bool winMsg = false, enabled = false, offComp = false, hideWin = false;
+    ReminderRow row;
+    row.fileName = fileName;
     for (const SectionRead &s : read.sections) {
         switch (s.section) {
         case Section::Date:
-            dateRule = DateRuleCode(s.line);
-            dateValue = s.value;
-            schedule = ScheduleDatePart(s.line, s.value);
+            row.dateRule = DateRuleCode(s.line);
+            row.dateValue = s.value;
+            row.scheduleText = ScheduleDatePart(s.line, s.value);
             break;
         case Section::Time:
-            timeRule = TimeRuleCode(s.line);
-            timeValue = s.value;
-            schedule += ScheduleTimePart(s.line, s.value);
+            row.timeRule = TimeRuleCode(s.line);
+            row.timeValue = s.value;
+            row.scheduleText += ScheduleTimePart(s.line, s.value);
             break;
         case Section::Select:
-            enabled = s.line == QLatin1String("ok");
+            row.enabled = s.line == ValueWord::SelectOn;
             break;
         case Section::Msg:
-            message = s.line;
+            row.messageText = s.line;
             break;
         case Section::WinMsg:
-            winMsg = s.line == kTrue;
+            row.winMsg = s.line == ValueWord::FlagOn;
             break;
         case Section::Sound:
-            sound = s.line;
+            row.soundSpec = s.line;
             break;
         case Section::HideWin:
-            hideWin = s.line == kTrue;
+            row.hideWin = s.line == ValueWord::FlagOn;
             break;
         case Section::OffComp:
-            offComp = s.line == kTrue;
+            row.offComp = s.line == ValueWord::FlagOn;
             break;
         }
     }
-    table.FileName << fileName;
-    table.DateRule << dateRule;
-    table.DateValue << dateValue;
-    table.TimeRule << timeRule;
-    table.TimeValue << timeValue;
-    table.SoundSpec << sound;
-    table.WinMsg << winMsg;
-    table.MessageText << message;
-    table.Enabled << enabled;
-    table.OffComp << offComp;
-    table.HideWin << hideWin;
-    table.ScheduleText << schedule;
+    return row;
 }
 
 } // namespace
+
+void ReminderTable::appendRow(const ReminderRow &row)
+{
+    FileName << row.fileName;
+    DateRule << row.dateRule;
+    DateValue << row.dateValue;
+    TimeRule << row.timeRule;
+    TimeValue << row.timeValue;
+    SoundSpec << row.soundSpec;
+    WinMsg << row.winMsg;
+    MessageText << row.messageText;
+    Enabled << row.enabled;
+    OffComp << row.offComp;
+    HideWin << row.hideWin;
+    ScheduleText << row.scheduleText;
+    LastIndex = size() - 1;
+}
+
+int ReminderTable::size() const
+{
+    return int(std::min({FileName.size(), DateRule.size(), DateValue.size(), TimeRule.size(),
+                         TimeValue.size(), SoundSpec.size(), WinMsg.size(), MessageText.size(),
+                         Enabled.size(), OffComp.size(), HideWin.size(), ScheduleText.size()}));
+}
 
 QString MsgFolder(const QString &programDir)
 {
@@ -87,7 +99,6 @@ ReminderTable LoadReminders(const QString &programDir)
     ReminderTable table;
     for (const QString &name : ListReminderFolder(msg.path()))
         AppendReminderFile(table, msg.path(), name);
-    table.LastIndex = table.size() - 1;
     return table;
 }
 
@@ -96,15 +107,14 @@ bool AppendReminderFile(ReminderTable &table, const QString &msgDir, const QStri
     const std::optional<ReminderRead> read = ReadReminderFile(QDir(msgDir).filePath(name));
     if (!read || !read->complete)
         return false;
-    AppendRow(table, name, *read);
-    table.LastIndex = table.size() - 1;
+    table.appendRow(RowFromRead(name, *read));
     return true;
 }
 
 bool DeleteSelectedReminder(const QString &programDir, ReminderTable &table, int index)
 {
     bool removed = false;
-    if (index >= 0 && index < table.size())
+    if (table.hasRow(index))
         removed = QFile::remove(QDir(MsgFolder(programDir)).filePath(table.FileName[index]));
     table = LoadReminders(programDir);
     return removed;

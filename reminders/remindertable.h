@@ -4,13 +4,30 @@
 #include <QString>
 #include <QStringList>
 
+// One reminder as the table keeps it: a row across its columns.
+struct ReminderRow
+{
+    QString fileName;
+    QString dateRule;  // the table's code of the rule (filewords.h), or a fixed date
+    QString dateValue; // null where the file has no value line
+    QString timeRule;  // likewise
+    QString timeValue;
+    QString soundSpec;
+    bool winMsg = false;
+    QString messageText; // line breaks as CR LF
+    bool enabled = false;
+    bool offComp = false;
+    bool hideWin = false;
+    QString scheduleText;
+};
+
 // Every reminder of the msg folder in memory, as parallel columns. Row i is the i-th file of
 // the folder listing (`FileName`), the i-th line of the main list and the i-th row of every
 // column. A file that yields no "[end]" is left out of all of them alike, so it is never
 // shown, fired, rewritten or deleted by mistake.
 struct ReminderTable
 {
-    int LastIndex = -1;
+    int LastIndex = -1; // the last row a pass visits: size() - 1 after a load
     QStringList FileName;
     QStringList DateRule;
     QStringList DateValue; // null where the file has no value line
@@ -24,7 +41,11 @@ struct ReminderTable
     QList<bool> HideWin;
     QStringList ScheduleText; // the list line's text; its check box is `Enabled`
 
-    int size() const { return int(FileName.size()); }
+    // Adds `row` at the end of every column; LastIndex follows.
+    void appendRow(const ReminderRow &row);
+    // The rows whole in every column, and whether `index` is one of them.
+    int size() const;
+    bool hasRow(int index) const { return index >= 0 && index < size(); }
 };
 
 QString MsgFolder(const QString &programDir);

@@ -1,26 +1,14 @@
 #include "reminders/reminderwriters.h"
 
-#include "reminders/rulecodes.h"
+#include "reminders/filewords.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-const QString kOk = QStringLiteral("ok");
-const QString kOff = QStringLiteral("off");
-
 // Names are tried up to N followed by this number.
 constexpr int kLastCandidate = 32767;
-
-// A number of one digit gets a "0" in front: "05", but "12".
-QString TwoDigits(qint16 value)
-{
-    QString text = QString::number(value);
-    if (text.size() == 1)
-        text.prepend(u'0');
-    return text;
-}
 
 template <std::size_t N> int FirstChosen(const std::array<bool, N> &group)
 {
@@ -90,7 +78,7 @@ ReminderLines LinesFromEditor(const EditorState &state, const QString &messageTe
         break;
     }
 
-    lines.select = kOk; // saving from the editor always switches the reminder on
+    lines.select = ValueWord::SelectOn; // saving from the editor always switches the reminder on
     lines.message = messageText;
     lines.winMsg = state.MsgChoice[0];
     switch (FirstChosen(state.SoundChoice)) {
@@ -98,7 +86,7 @@ ReminderLines LinesFromEditor(const EditorState &state, const QString &messageTe
         lines.sound = soundPath;
         break;
     case 1:
-        lines.sound = kOff;
+        lines.sound = ValueWord::NoSound;
         break;
     }
     lines.hideWin = state.HideWinChecked;
@@ -113,11 +101,11 @@ ReminderLines LinesFromTable(const ReminderTable &table, int index, bool checked
     lines.dateValue = table.DateValue[index];
     lines.timeLine = TimeRuleLine(table.TimeRule[index]);
     lines.timeValue = table.TimeValue[index];
-    lines.select = checked ? kOk : QStringLiteral("-");
+    lines.select = checked ? ValueWord::SelectOn : ValueWord::SelectOff;
     lines.message = table.MessageText[index];
     lines.winMsg = table.WinMsg[index];
     const QString &sound = table.SoundSpec[index];
-    lines.sound = sound == QLatin1String("beep") ? kOff : sound;
+    lines.sound = sound == ValueWord::Beep ? ValueWord::NoSound : sound;
     lines.hideWin = table.HideWin[index];
     lines.offComp = table.OffComp[index];
     return lines;
@@ -145,7 +133,7 @@ bool SaveEditedReminder(const QString &programDir, const QString &fileName,
 bool WriteReminderFromTable(const QString &programDir, const ReminderTable &table, int index,
                             bool checked, const QDateTime &stamp)
 {
-    if (index < 0 || index >= table.FileName.size())
+    if (!table.hasRow(index))
         return false;
     // The file as it is now, not as the load found it: what another program changed since
     // stays, and a file that is gone or no longer a whole reminder is left alone.

@@ -1,6 +1,6 @@
 #include "reminders/schedulewording.h"
 
-#include "reminders/rulecodes.h"
+#include "reminders/filewords.h"
 
 #include <array>
 #include <optional>

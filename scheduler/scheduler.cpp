@@ -1,6 +1,6 @@
 #include "scheduler/scheduler.h"
 
-#include "reminders/rulecodes.h"
+#include "reminders/filewords.h"
 
 #include <QList>
 #include <QStringView>
@@ -28,17 +28,6 @@ constexpr qint64 kRememberMs = kDayMs + kHourMs;
 // The readings that a jump of the zone's offset skips are due in the minute after it; no
 // zone has skipped more than a day.
 constexpr qint64 kLongestSkipMs = kDayMs;
-
-const QString kSoundOff = QStringLiteral("off");
-
-// A number of one digit gets a "0" in front: "05", but "12".
-QString TwoDigits(int value)
-{
-    QString text = QString::number(value);
-    if (text.size() == 1)
-        text.prepend(u'0');
-    return text;
-}
 
 // A day as the date rules compare it: texts, not numbers.
 struct DayTexts
@@ -247,7 +236,7 @@ template <typename Visit> void Scheduler::walkSwitchedOnRows(Visit visit)
 {
     const int last = m_table.LastIndex;
     const quint64 generation = m_generation;
-    for (int i = 0; i <= last && i < rowCount() && m_generation == generation; ++i) {
+    for (int i = 0; i <= last && i < m_table.size() && m_generation == generation; ++i) {
         if (m_table.Enabled[i])
             visit(i);
     }
@@ -290,7 +279,7 @@ void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
 
 void Scheduler::FireReminder(int index)
 {
-    if (index >= 0 && index < rowCount())
+    if (m_table.hasRow(index))
         fireOnTime(index, Minutes::of(m_clock.now()));
 }
 
@@ -312,7 +301,7 @@ void Scheduler::fireOnTime(int index, const Minutes &due)
 
 void Scheduler::FireStartupReminder(int index)
 {
-    if (index < 0 || index >= rowCount() || m_table.TimeRule[index] != RuleCode::Run)
+    if (!m_table.hasRow(index) || m_table.TimeRule[index] != RuleCode::Run)
         return;
     runActions(index, QTime());
 }
@@ -356,17 +345,8 @@ void Scheduler::runActions(int index, const QTime &late)
         else
             m_actions.showMessage(message);
     }
-    if (sound != kSoundOff)
+    if (sound != ValueWord::NoSound)
         m_actions.playSound(sound);
     if (offComp && !late.isValid())
         m_actions.showShutdownCountdown();
-}
-
-int Scheduler::rowCount() const
-{
-    const ReminderTable &t = m_table;
-    return int(
-        std::min({t.FileName.size(), t.DateRule.size(), t.DateValue.size(), t.TimeRule.size(),
-                  t.TimeValue.size(), t.SoundSpec.size(), t.WinMsg.size(), t.MessageText.size(),
-                  t.Enabled.size(), t.OffComp.size(), t.HideWin.size()}));
 }

@@ -55,7 +55,6 @@ private:
     void forgetOld(qint64 monotonicMs);
     // `late`: the time the reminder was due, or null when it fires on time.
     void runActions(int index, const QTime &late);
-    int rowCount() const;
 
     const ReminderTable &m_table;
     const Clock &m_clock;

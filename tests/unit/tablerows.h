@@ -20,21 +20,19 @@ struct TableRow
     bool enabled = true;
 };
 
+// Appends `row` as the next row, named by its index unless `fileName` names it.
 inline void AppendRow(ReminderTable &table, const TableRow &row, QString fileName = QString())
 {
-    if (fileName.isNull())
-        fileName = QString::number(table.size());
-    table.FileName << fileName;
-    table.DateRule << row.dateRule;
-    table.DateValue << row.dateValue;
-    table.TimeRule << row.timeRule;
-    table.TimeValue << row.timeValue;
-    table.SoundSpec << row.sound;
-    table.WinMsg << row.winMsg;
-    table.MessageText << row.message;
-    table.Enabled << row.enabled;
-    table.OffComp << row.offComp;
-    table.HideWin << row.hideWin;
-    table.ScheduleText << QString();
-    table.LastIndex = table.size() - 1;
+    table.appendRow({.fileName = fileName.isNull() ? QString::number(table.size()) : fileName,
+                     .dateRule = row.dateRule,
+                     .dateValue = row.dateValue,
+                     .timeRule = row.timeRule,
+                     .timeValue = row.timeValue,
+                     .soundSpec = row.sound,
+                     .winMsg = row.winMsg,
+                     .messageText = row.message,
+                     .enabled = row.enabled,
+                     .offComp = row.offComp,
+                     .hideWin = row.hideWin,
+                     .scheduleText = QString()});
 }

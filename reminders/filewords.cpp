@@ -1,4 +1,4 @@
-#include "reminders/rulecodes.h"
+#include "reminders/filewords.h"
 
 #include <array>
 #include <utility>
@@ -36,6 +36,14 @@ template <std::size_t N> QString CodeToWord(const std::array<Pair, N> &rules, co
 }
 
 } // namespace
+
+QString TwoDigits(int value)
+{
+    QString text = QString::number(value);
+    if (text.size() == 1)
+        text.prepend(u'0');
+    return text;
+}
 
 bool DateRuleTakesValue(const QString &ruleLine)
 {
