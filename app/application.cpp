@@ -177,23 +177,19 @@ EditorWindow *Application::createEditor()
 
 void Application::OpenEditorForNew()
 {
-    // The tray menu stays usable while the editor is open: bring that editor forward and
-    // leave what the user typed in it alone.
-    if (m_editor) {
-        m_editor->show();
-        m_editor->raise();
-        m_editor->activateWindow();
-        return;
+    // The tray menu stays usable while the editor is open: asked again, the open editor comes
+    // forward as it is (EditorWindow::OpenEditorForNew).
+    if (!m_editor) {
+        mainWindow()->setEnabled(false);
+        createEditor();
     }
-    mainWindow()->setEnabled(false);
-    createEditor()->OpenEditorForNew();
+    m_editor->OpenEditorForNew();
 }
 
 void Application::OpenEditorForEdit(int index)
 {
     if (m_editor || !m_table.hasRow(index))
         return;
-    m_editorState.EditingExisting = true;
     mainWindow()->setEnabled(false);
     createEditor()->OpenEditorForEdit(m_table.FileName[index]);
 }
@@ -224,8 +220,7 @@ void Application::showAbout()
         m_platform.keepOutOfTaskList(m_about);
     }
     CenterOnScreen(m_about);
-    m_about->show();
-    m_about->raise();
+    ShowInFront(m_about);
 }
 
 void Application::requestExit()

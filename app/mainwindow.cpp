@@ -109,8 +109,7 @@ void MainWindow::showMainWindow()
         setProperty("placed", true);
         CenterOnScreen(this);
     }
-    ShowInFront(this);
-    activateWindow();
+    ShowInFront(this, true);
 }
 
 void MainWindow::fillList()

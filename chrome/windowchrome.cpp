@@ -219,11 +219,13 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     return button;
 }
 
-void ShowInFront(QWidget *window)
+void ShowInFront(QWidget *window, bool activate)
 {
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
+    if (activate)
+        window->activateWindow();
 }
 
 void CenterOnScreen(QWidget *window)

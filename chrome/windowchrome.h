@@ -102,8 +102,9 @@ void SetTopmost(QWidget *window, bool on);
 // The light-yellow buttons carrying a word ("Ok", "Да", "Нет" …).
 QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent);
 
-// Shows a window in front again, also one that minimise-all has minimised.
-void ShowInFront(QWidget *window);
+// Shows a window in front again, also one that minimise-all has minimised; with `activate` it
+// also takes the keyboard.
+void ShowInFront(QWidget *window, bool activate = false);
 
 // Centres a window on the screen it is on (or the primary screen).
 void CenterOnScreen(QWidget *window);

@@ -126,8 +126,7 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
 
     QApplication::beep();
     CenterOnScreen(m_box);
-    m_box->show();
-    m_box->raise();
+    ShowInFront(m_box);
 }
 
 void MessageCatalogue::buttonPressed(int index)

@@ -75,16 +75,6 @@ const Arrow kArrows[10] = {
     {&EditorState::EditHour, Hour, -1, 0, 23, 4185, 975},
 };
 
-// A number taken from some characters of a line; anything that is no 16-bit number leaves
-// the field as it was.
-void TakeNumber(qint16 &field, const QString &text)
-{
-    bool ok = false;
-    const short value = text.trimmed().toShort(&ok);
-    if (ok)
-        field = value;
-}
-
 void PaintFrame(QPainter &p, const QRect &r, const QString &heading)
 {
     p.setPen(QColor(128, 128, 128));
@@ -559,8 +549,7 @@ void EditorWindow::OpenEditorForNew()
 {
     if (isVisible()) {
         // Opened again from the tray menu: what the user has typed so far stays.
-        raise();
-        activateWindow();
+        ShowInFront(this, true);
         return;
     }
     m_state.EditingExisting = false;
@@ -576,112 +565,35 @@ void EditorWindow::OpenEditorForNew()
     showValues();
     setTitle(QStringLiteral("Новая запись"));
     CenterOnScreen(this);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this, true);
 }
 
 void EditorWindow::OpenEditorForEdit(const QString &fileName)
 {
-    m_state.EditingExisting = true;
     m_fileName = fileName;
-    resetDateAndTime();
-    m_state.SoundChoice.fill(false);
-    m_state.MsgChoice.fill(false);
-    m_state.HideWinChecked = false;
-    QString message;
-    QString soundPath;
-
     std::optional<ReminderRead> read;
     if (!fileName.isEmpty())
         read = ReadReminderFile(QDir(MsgFolder(m_programDir)).filePath(fileName));
-    const QList<SectionRead> sections = read ? read->sections : QList<SectionRead>();
-    for (const SectionRead &s : sections) {
-        switch (s.section) {
-        case Section::Date:
-            if (s.line == RuleWord::DayMonth) {
-                TakeNumber(m_state.EditDay, s.value.mid(0, 2));
-                TakeNumber(m_state.EditMonth, s.value.mid(3, 2));
-                m_state.DateChoice[1] = true;
-            } else if (s.line == RuleWord::OnlyDay) {
-                TakeNumber(m_state.EditDay, s.value.mid(0, 2));
-                m_state.DateChoice[2] = true;
-            } else if (s.line == RuleWord::Always) {
-                m_state.DateChoice[3] = true;
-            } else if (s.line == RuleWord::WorkingDays) {
-                m_state.DateChoice[4] = true;
-            } else if (s.line == RuleWord::Weekend) {
-                m_state.DateChoice[5] = true;
-            } else {
-                TakeNumber(m_state.EditDay, s.line.mid(0, 2));
-                TakeNumber(m_state.EditMonth, s.line.mid(3, 2));
-                TakeNumber(m_state.EditYear, s.line.mid(6, 4));
-                m_state.DateChoice[0] = true;
-            }
-            break;
-        case Section::Time:
-            if (s.line == RuleWord::Run) {
-                m_state.TimeChoice[3] = true;
-            } else if (s.line == RuleWord::OnlyHour) {
-                TakeNumber(m_state.EditHour, s.value);
-                m_state.TimeChoice[1] = true;
-            } else if (s.line == RuleWord::OnlyMin) {
-                TakeNumber(m_state.EditMinute, s.value);
-                m_state.TimeChoice[2] = true;
-            } else {
-                // The file writes the hour without a leading zero.
-                const bool twoDigitHour = s.line.size() == 5;
-                TakeNumber(m_state.EditHour, s.line.mid(0, twoDigitHour ? 2 : 1));
-                TakeNumber(m_state.EditMinute, s.line.mid(twoDigitHour ? 3 : 2, 2));
-                m_state.TimeChoice[0] = true;
-            }
-            break;
-        case Section::Msg:
-            message = s.line;
-            break;
-        case Section::WinMsg:
-            m_state.MsgChoice[s.line == ValueWord::FlagOn ? 0 : 1] = true;
-            break;
-        case Section::Sound:
-            if (s.line == ValueWord::NoSound) {
-                m_state.SoundChoice[1] = true;
-            } else {
-                m_state.SoundChoice[0] = true;
-                soundPath = s.line;
-            }
-            break;
-        case Section::HideWin:
-            m_state.HideWinChecked = s.line == ValueWord::FlagOn;
-            break;
-        case Section::OffComp:
-            m_state.OffCompChecked = s.line == ValueWord::FlagOn;
-            break;
-        case Section::Select:
-            break; // the editor has no control for the on/off state
-        }
-    }
+    QString message;
+    QString soundPath;
+    m_state = EditorStateFromRead(read.value_or(ReminderRead()),
+                                  qint16(m_clock.now().date().year()), &message, &soundPath);
+    m_state.EditingExisting = true;
 
     Load();
     setTitle(QStringLiteral("Редактирование записи"));
     showValues();
-    if (m_state.MsgChoice[0])
-        Text1->setEnabled(true);
-    if (m_state.MsgChoice[1])
-        Text1->setEnabled(false);
-    if (m_state.SoundChoice[0]) {
-        Text2->setEnabled(true);
-        Command2->setEnabled(true);
-    }
-    if (m_state.SoundChoice[1]) {
-        Text2->setEnabled(false);
-        Command2->setEnabled(false);
+    // A group the file chose nothing in leaves its controls as they are; where it chose both
+    // members, the second has the last word.
+    for (Group group : {Group::Msg, Group::Sound}) {
+        const std::span<bool> flags = radioFlags(group);
+        if (flags[0] || flags[1])
+            enableGroupControls(group, !flags[1]);
     }
     Text1->setText(message);
     setSoundPath(soundPath);
     CenterOnScreen(this);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this, true);
 }
 
 void EditorWindow::setSoundPath(const QString &path)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
 
+struct ReminderRead;
+
 // The reminder editor's working values. They outlive the editor window: the operation that
-// opens the editor fills them, its controls change them, and the writers read them.
+// opens the editor fills them, its controls change them, and the writers read them. Kept here,
+// below the editor, so that the writers, the reading of a file for editing and their unit
+// tests need no widgets.
 // The groups are radio groups; the mouse keeps exactly one member true, but a reminder
 // opened from a file may leave a group with none.
 struct EditorState
@@ -28,3 +33,11 @@ struct EditorState
     bool OffCompChecked = false;
     bool EditingExisting = false;
 };
+
+// The editor's values for a reminder file as read, the inverse of LinesFromEditor: each rule
+// line chooses its member and sets the numbers it holds, the flags and the sound choose theirs,
+// and the message and the sound path come back through `message` and `soundPath`. The values
+// start at 01 January of `year`, 0:00, nothing chosen and nothing ticked: what the file does
+// not say (or holds no number for) stays so. Sections repeated in the file each have their say.
+EditorState EditorStateFromRead(const ReminderRead &read, qint16 year, QString *message,
+                                QString *soundPath);

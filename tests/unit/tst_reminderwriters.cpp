@@ -81,6 +81,16 @@ template <std::size_t N> void Choose(std::array<bool, N> &group, const QList<int
         group[std::size_t(m)] = true;
 }
 
+template <std::size_t N> QString Chosen(const std::array<bool, N> &group)
+{
+    QStringList members;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (group[i])
+            members << QString::number(i);
+    }
+    return members.isEmpty() ? QStringLiteral("-") : members.join(u',');
+}
+
 bool MakeFile(const QString &path, const QByteArray &bytes = QByteArray("old"))
 {
     QFile file(path);
@@ -106,6 +116,8 @@ private slots:
     void editorRules();
     void editorValues_data();
     void editorValues();
+    void editorStateFromFile_data();
+    void editorStateFromFile();
     void tableRows_data();
     void tableRows();
     void toggleStartsFromTheFile_data();
@@ -264,6 +276,74 @@ void TestReminderWriters::editorValues()
     expected.hideWin = lines[3];
     expected.offComp = lines[4];
     QCOMPARE(ReadBytes(dir.path(QStringLiteral("4"))), ExpectedBytes(expected));
+}
+
+void TestReminderWriters::editorStateFromFile_data()
+{
+    QTest::addColumn<QStringList>("sections"); // the lines of a file up to "[end]"
+    QTest::addColumn<QString>("shown");        // d.m.y h:m, the groups' chosen members, the flags
+
+    const QStringList tail{"[select]",   "ok",   "[msg]",      "Купить<br>хлеба",
+                           "[win_msg]",  "true", "[sound]",    "off",
+                           "[hide_win]", "true", "[off_comp]", "false"};
+    QTest::newRow("fixed date and time")
+        << QStringList{"[date]", "05.03.2002", "[time]", "9:05"} + tail
+        << "5.3.2002 9:5 date=0 time=0 msg=0 sound=1 hide=1 off=0 [Купить<CRLF>хлеба] []";
+    QTest::newRow("two-digit hour") << QStringList{"[date]", "13.12.2002", "[time]", "14:30"}
+                                    << "13.12.2002 14:30 date=0 time=0 msg=- sound=- hide=0 "
+                                       "off=0 [] []";
+    QTest::newRow("an hour with its zero") << QStringList{"[date]", "weekend", "[time]", "09:30"}
+                                           << "1.1.2026 9:30 date=5 time=0 msg=- sound=- hide=0 "
+                                              "off=0 [] []";
+    QTest::newRow("day&month, only_hour")
+        << QStringList{"[date]", "day&month", "08.03", "[time]", "only_hour", "7"}
+        << "8.3.2026 7:0 date=1 time=1 msg=- sound=- hide=0 off=0 [] []";
+    QTest::newRow("only_day, only_min")
+        << QStringList{"[date]", "only_day", "07", "[time]", "only_min", "05"}
+        << "7.1.2026 0:5 date=2 time=2 msg=- sound=- hide=0 off=0 [] []";
+    QTest::newRow("always, run, a sound, a shutdown")
+        << QStringList{"[date]",  "always",           "[time]",     "run",   "[win_msg]",  "false",
+                       "[sound]", "/home/u/утро.wav", "[hide_win]", "false", "[off_comp]", "true"}
+        << "1.1.2026 0:0 date=3 time=3 msg=1 sound=0 hide=0 off=1 [] [/home/u/утро.wav]";
+    QTest::newRow("workingdays") << QStringList{"[date]", "workingdays", "[time]", "0:00"}
+                                 << "1.1.2026 0:0 date=4 time=0 msg=- sound=- hide=0 off=0 [] []";
+    QTest::newRow("no numbers where they should be")
+        << QStringList{"[date]", "xx.yy.zzzz", "[time]", "ab:cd"}
+        << "1.1.2026 0:0 date=0 time=0 msg=- sound=- hide=0 off=0 [] []";
+    QTest::newRow("nothing") << QStringList{}
+                             << "1.1.2026 0:0 date=- time=- msg=- sound=- hide=0 off=0 [] []";
+    QTest::newRow("repeated sections each have their say")
+        << QStringList{"[win_msg]", "true", "[win_msg]", "false", "[date]",  "always", "[date]",
+                       "only_day",  "12",   "[sound]",   "a.wav", "[sound]", "off"}
+        << "12.1.2026 0:0 date=2,3 time=- msg=0,1 sound=0,1 hide=0 off=0 [] [a.wav]";
+}
+
+// What the editor shows of a file: the inverse of the writer's lines, read without a window.
+void TestReminderWriters::editorStateFromFile()
+{
+    QFETCH(QStringList, sections);
+    QFETCH(QString, shown);
+
+    QString message = QStringLiteral("left over");
+    QString sound = QStringLiteral("left over");
+    const EditorState s = EditorStateFromRead(
+        ReadReminder(CrLfLines(sections + QStringList{QStringLiteral("[end]")})), 2026, &message,
+        &sound);
+    QCOMPARE(
+        QStringLiteral("%1.%2.%3 %4:%5 date=%6 time=%7 msg=%8 sound=%9 hide=%10 off=%11 "
+                       "[%12] [%13]")
+            .arg(s.EditDay)
+            .arg(s.EditMonth)
+            .arg(s.EditYear)
+            .arg(s.EditHour)
+            .arg(s.EditMinute)
+            .arg(Chosen(s.DateChoice), Chosen(s.TimeChoice), Chosen(s.MsgChoice),
+                 Chosen(s.SoundChoice))
+            .arg(int(s.HideWinChecked))
+            .arg(int(s.OffCompChecked))
+            .arg(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("<CRLF>")), sound),
+        shown);
+    QVERIFY(!s.EditingExisting); // the editor's own to set
 }
 
 void TestReminderWriters::tableRows_data()
