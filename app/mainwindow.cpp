@@ -25,7 +25,8 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        const QPixmap box = Pictures::EditorPicture(option->state & State_On ? 8 : 10);
+        const QPixmap box = Pictures::EditorPicture(option->state & State_On ? Pictures::BoxTicked
+                                                                             : Pictures::BoxEmpty);
         QRect place(QPoint(), box.deviceIndependentSize().toSize());
         place.moveCenter(option->rect.center());
         painter->drawPixmap(place.topLeft(), box);
@@ -56,9 +57,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(TwRect(120, 1020, 7160, 4350));
-    QFont listFont(QStringList{QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono")});
-    listFont.setPointSizeF(9.75);
-    List1->setFont(listFont);
+    List1->setFont(ListFont());
     auto *checkStyle = new ListCheckStyle;
     checkStyle->setParent(List1);
     List1->setStyle(checkStyle);
@@ -84,7 +83,7 @@ void MainWindow::Load(bool keepShown)
     if (!keepShown)
         hide();
     QPalette pal = List1->palette();
-    pal.setColor(QPalette::Base, QColor(123, 193, 217));
+    pal.setColor(QPalette::Base, Pictures::ListBlue);
     pal.setColor(QPalette::Text, Qt::black);
     List1->setPalette(pal);
 }

@@ -64,6 +64,13 @@ void ChromeWindow::setTitle(const QString &title)
     setWindowTitle(title);
 }
 
+void ChromeWindow::setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips)
+{
+    setTitle(title);
+    Label2[0]->resize(Tw(whiteWidthTwips), Tw(255));
+    Label2[1]->resize(Tw(shadowWidthTwips), Tw(255));
+}
+
 QString ChromeWindow::title() const
 {
     return Label2[0]->text();
@@ -170,6 +177,20 @@ QFont SansSerifFont(qreal pointSize)
     return font;
 }
 
+QFont ListFont()
+{
+    QFont font(QStringList{QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono")});
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+QFont MessageFont()
+{
+    QFont font(QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(12);
+    return font;
+}
+
 qreal FittingPointSize(const QFont &font, const QString &text, const QRect &box, int flags,
                        QPaintDevice *device)
 {
@@ -226,6 +247,18 @@ void ShowInFront(QWidget *window, bool activate)
     window->raise();
     if (activate)
         window->activateWindow();
+}
+
+QString ToDisplayText(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+QString FromDisplayText(const QString &shown)
+{
+    QString text = shown;
+    return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void CenterOnScreen(QWidget *window)

@@ -47,8 +47,10 @@ public:
     explicit ChromeWindow(QWidget *parent = nullptr);
 
     // Both layers and the system title get the same text, so the window manager and
-    // assistive tools know the window by what it shows.
+    // assistive tools know the window by what it shows. The layers are as wide as the text,
+    // or as the designed widths where a window gives them.
     void setTitle(const QString &title);
+    void setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips);
     QString title() const;
 
     // The invisible drag area `Image2` across the strip, `widthTwips` wide.
@@ -84,8 +86,11 @@ private:
     PictureButton *m_close = nullptr;
 };
 
-// The windows' sans-serif font, by name with a Cyrillic-capable fallback.
+// The fonts, each requested by the name the windows were laid out for, with a Cyrillic-capable
+// fallback: the sans-serif of every window, the main list's, the alarm message's.
 QFont SansSerifFont(qreal pointSize);
+QFont ListFont();
+QFont MessageFont();
 
 // The largest size, down from the font's own and no smaller than 6 points, at which `text`
 // fits `box` when drawn with `flags` (alignment and word wrap) on `device`.
@@ -105,6 +110,11 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
 // Shows a window in front again, also one that minimise-all has minimised; with `activate` it
 // also takes the keyboard.
 void ShowInFront(QWidget *window, bool activate = false);
+
+// Texts keep their line breaks as CR LF, as reminder files and the message catalogue hold
+// them; a window shows plain line feeds. A lone CR is a line break too.
+QString ToDisplayText(const QString &text);
+QString FromDisplayText(const QString &shown);
 
 // Centres a window on the screen it is on (or the primary screen).
 void CenterOnScreen(QWidget *window);

@@ -96,7 +96,7 @@ void AboutWindow::setAddressHighlight(bool on)
     QLabel *link = Label1[4];
     link->setFont(AddressFont(m_addressPointSize, on));
     QPalette pal = link->palette();
-    pal.setColor(QPalette::WindowText, on ? QColor(0, 0, 255) : QColor(Qt::black));
+    pal.setColor(QPalette::WindowText, on ? Pictures::PureBlue : QColor(Qt::black));
     link->setPalette(pal);
 }
 

@@ -9,8 +9,6 @@ MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Tw(5340), Tw(2220));
     SetTopmost(this, true);
-    Label2[0]->resize(Tw(3615), Tw(255));
-    Label2[1]->resize(Tw(3855), Tw(255));
 
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText); // the text may quote a reminder's own line

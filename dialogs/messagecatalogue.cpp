@@ -109,8 +109,7 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
     const CatalogueMessage message = CatalogueEntry(number, subject);
     m_box->imgTMsg->setPixmap(Pictures::MessageIconPicture(message.icon));
     m_box->imgTMsg->show();
-    m_box->Label1->setText(
-        QString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_box->Label1->setText(ToDisplayText(message.text));
     m_box->setTitle(message.title);
     const bool two = !message.secondButton.isEmpty();
     m_box->Command1[0]->setText(message.firstButton);

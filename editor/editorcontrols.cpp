@@ -1,5 +1,6 @@
 #include "editor/editorcontrols.h"
 
+#include "chrome/windowchrome.h"
 #include "reminders/codepage1251.h"
 
 #include <QKeyEvent>
@@ -51,14 +52,12 @@ MessageTextBox::MessageTextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QString MessageTextBox::text() const
 {
-    return toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    return FromDisplayText(toPlainText());
 }
 
 void MessageTextBox::setText(const QString &text)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    setPlainText(plain);
+    setPlainText(ToDisplayText(text));
     m_designText.clear();
 }
 
@@ -98,10 +97,8 @@ int MessageTextBox::Length(const QString &plainText)
 
 QString MessageTextBox::fitting(const QString &typed) const
 {
-    QString plain = KeepCp1251(typed);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(u'\r', u'\n')
-        .replace(QChar(0x2029), u'\n');
+    // A paragraph break (pasted from a document) is a line break too.
+    const QString plain = ToDisplayText(KeepCp1251(typed)).replace(QChar(0x2029), u'\n');
     const int room =
         MaxLength - Length(toPlainText()) + Length(textCursor().selection().toPlainText());
     int used = 0;

@@ -21,24 +21,7 @@
 
 namespace {
 
-const QColor kBodyColour(234, 230, 211);
-
-// Slots of the picture store.
-enum Picture
-{
-    CircleEmpty = 0,
-    CircleEmptyPressed = 1,
-    CircleChosen = 2,
-    CircleChosenPressed = 3,
-    ArrowDown = 4,
-    ArrowDownHeld = 5,
-    ArrowUp = 6,
-    ArrowUpHeld = 7,
-    BoxTicked = 8,
-    BoxTickedPressed = 9,
-    BoxEmpty = 10,
-    BoxEmptyPressed = 11,
-};
+using enum Pictures::EditorPictureSlot;
 
 // The label indices of the five fields.
 enum Field
@@ -84,7 +67,7 @@ void PaintFrame(QPainter &p, const QRect &r, const QString &heading)
     const QFontMetrics metrics(p.font());
     const QRect text(r.left() + 8, r.top() - metrics.height() / 2,
                      metrics.horizontalAdvance(heading) + 6, metrics.height());
-    p.fillRect(text, kBodyColour);
+    p.fillRect(text, Pictures::EditorBeige);
     p.setPen(Qt::black);
     p.drawText(text, Qt::AlignCenter, heading);
 }
@@ -100,7 +83,7 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Tw(5520), Tw(5625));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBodyColour);
+    pal.setColor(QPalette::Window, Pictures::EditorBeige);
     setPalette(pal);
     setTitle(QStringLiteral("Новая запись"));
     enableDragging(5535);
@@ -185,7 +168,7 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         colours.setColor(QPalette::Base, Qt::white);
         colours.setColor(QPalette::Text, Qt::black);
         // Disabled, a box takes the window's ground and grey words, still readable.
-        colours.setColor(QPalette::Disabled, QPalette::Base, kBodyColour);
+        colours.setColor(QPalette::Disabled, QPalette::Base, Pictures::EditorBeige);
         colours.setColor(QPalette::Disabled, QPalette::Text, Pictures::DisabledGrey);
         box->setPalette(colours);
     }
@@ -641,11 +624,7 @@ void EditorWindow::closeEvent(QCloseEvent *event)
 void EditorWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QRect all = rect();
-    p.fillRect(all, kBodyColour);
-    p.fillRect(QRect(0, 0, all.width(), Pictures::StripHeight), Pictures::StripGreen);
-    p.setPen(QPen(Pictures::StripGreen, 2));
-    p.drawRect(all.adjusted(1, 1, -1, -1));
+    Pictures::PaintWindowBackground(p, rect(), Pictures::EditorBeige);
     QFont headings = font();
     headings.setBold(true);
     p.setFont(headings);

@@ -139,9 +139,7 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
     setObjectName(QStringLiteral("frmOFile"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Tw(6705), Tw(4185));
-    setTitle(QStringLiteral("Обзор музыкальных файлов"));
-    Label2[0]->resize(Tw(3615), Tw(255));
-    Label2[1]->resize(Tw(3735), Tw(255));
+    setTitle(QStringLiteral("Обзор музыкальных файлов"), 3615, 3735);
     enableDragging(6735);
     addClosePicture(6330, 82);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
@@ -228,12 +226,11 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
     // The load: "*.wav" first, the file list with it, then the lists' colour.
     Combo1->setCurrentIndex(0);
     refreshFileList();
-    const QColor listBlue(123, 193, 217);
     for (QWidget *list : {static_cast<QWidget *>(Dir1), static_cast<QWidget *>(File1),
                           static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Combo1)}) {
         QPalette pal = list->palette();
-        pal.setColor(QPalette::Base, listBlue);
-        pal.setColor(QPalette::Button, listBlue);
+        pal.setColor(QPalette::Base, Pictures::ListBlue);
+        pal.setColor(QPalette::Button, Pictures::ListBlue);
         list->setPalette(pal);
     }
 

@@ -151,9 +151,9 @@ QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio)
     return pixmap;
 }
 
-void PaintWindowBackground(QPainter &painter, const QRect &rect)
+void PaintWindowBackground(QPainter &painter, const QRect &rect, const QColor &body)
 {
-    painter.fillRect(rect, BodyBeige);
+    painter.fillRect(rect, body);
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), StripHeight), StripGreen);
     painter.setPen(QPen(StripGreen, 2));
     painter.setBrush(Qt::NoBrush);
@@ -213,21 +213,24 @@ void PaintBox(QPainter &p, bool pressed, bool ticked)
 
 } // namespace
 
-QPixmap EditorPicture(int index, qreal devicePixelRatio)
+QPixmap EditorPicture(int slot, qreal devicePixelRatio)
 {
-    if (index < 0 || index >= EditorPictureCount)
+    if (slot < 0 || slot >= EditorPictureCount)
         return QPixmap();
-    const bool pressed = index % 2 == 1;
-    const QSize size = index < 4 ? QSize(12, 12) : index < 8 ? QSize(11, 10) : QSize(13, 13);
+    // The slots come in pairs, at rest and pressed, in the order circles, arrows, boxes.
+    const bool pressed = slot % 2 == 1;
+    const QSize size = slot < ArrowDown   ? QSize(12, 12)
+                       : slot < BoxTicked ? QSize(11, 10)
+                                          : QSize(13, 13);
     QPixmap pixmap = Canvas(size.width(), size.height(), devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    if (index < 4)
-        PaintCircle(p, pressed, index >= 2);
-    else if (index < 8)
-        PaintArrow(p, pressed, index >= 6);
+    if (slot < ArrowDown)
+        PaintCircle(p, pressed, slot >= CircleChosen);
+    else if (slot < BoxTicked)
+        PaintArrow(p, pressed, slot >= ArrowUp);
     else
-        PaintBox(p, pressed, index < 10);
+        PaintBox(p, pressed, slot < BoxEmpty);
     return pixmap;
 }
 

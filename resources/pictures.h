@@ -8,12 +8,17 @@ class QPainter;
 
 namespace Pictures {
 
-// Colours every window shares.
-inline const QColor StripGreen{0, 128, 64};
-inline const QColor BodyBeige{245, 235, 205};
-inline const QColor ButtonYellow{255, 255, 192};
+// The program's colours, all in one place.
+inline const QColor StripGreen{0, 128, 64};      // the title strip and the window frames
+inline const QColor BodyBeige{245, 235, 205};    // the body of every window but the editor
+inline const QColor EditorBeige{234, 230, 211};  // the editor's body
+inline const QColor ButtonYellow{255, 255, 192}; // the word buttons
 inline const QColor DisabledGrey{120, 120, 110}; // the words of a disabled control
-inline constexpr int StripHeight = 28;           // 420 twips
+inline const QColor ListBlue{123, 193, 217};     // the ground of the lists
+inline const QColor PressedBlue{185, 215, 250};  // an editor picture while pressed
+// The countdown bar, and the mail address of the About window under the pointer.
+inline const QColor PureBlue{0, 0, 255};
+inline constexpr int StripHeight = 28; // 420 twips
 
 // The pixel ratio pictures are drawn at: the highest of the screens, so they stay sharp.
 qreal PictureRatio();
@@ -25,7 +30,8 @@ QIcon ClockFaceIcon();
 // A white cross on a red square, 21 × 21.
 QPixmap CloseCross(qreal devicePixelRatio = PictureRatio());
 
-// The icons of the message box, 32 × 32.
+// The icons of the message box, 32 × 32. The values are the icons' numbers in the original
+// design's picture list, which the catalogue's messages refer to.
 enum class MessageIcon
 {
     Error = 1,
@@ -35,24 +41,32 @@ enum class MessageIcon
 };
 QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio = PictureRatio());
 
-// The background every window draws: a green title strip over a beige body in a green frame.
-void PaintWindowBackground(QPainter &painter, const QRect &rect);
+// The background every window draws: a green title strip over the body colour in a green frame.
+void PaintWindowBackground(QPainter &painter, const QRect &rect, const QColor &body = BodyBeige);
 
 // ---- The reminder editor's picture store ----
-//
-// The editor shows its radio groups, toggles and spinner arrows with these pictures only;
-// the index is the store's slot:
-//   0 circle, white          1 circle, light blue           (a member not chosen; pressed)
-//   2 circle with a dot      3 circle with a dot, light blue (a member chosen; pressed)
-//   4 down arrow, white      5 down arrow, light blue        (at rest; held)
-//   6 up arrow, white        7 up arrow, light blue          (at rest; held)
-//   8 ticked box, white      9 ticked box, light blue        (ticked; pressed)
-//  10 empty box, white      11 empty box, light blue         (not ticked; pressed)
-inline constexpr int EditorPictureCount = 12;
-inline const QColor PressedBlue{185, 215, 250};
 
-// Picture `index` of the store (0 to EditorPictureCount - 1) at its logical size:
-// 12 × 12 circles, 11 × 10 arrows, 13 × 13 boxes. Null for any other index.
-QPixmap EditorPicture(int index, qreal devicePixelRatio = PictureRatio());
+// The editor shows its radio groups, toggles and spinner arrows with these pictures only, each
+// white at rest and light blue while pressed or held. The value is the store's slot.
+enum EditorPictureSlot : int
+{
+    CircleEmpty = 0, // a member not chosen
+    CircleEmptyPressed = 1,
+    CircleChosen = 2, // a member chosen: a circle with a dot
+    CircleChosenPressed = 3,
+    ArrowDown = 4,
+    ArrowDownHeld = 5,
+    ArrowUp = 6,
+    ArrowUpHeld = 7,
+    BoxTicked = 8,
+    BoxTickedPressed = 9,
+    BoxEmpty = 10,
+    BoxEmptyPressed = 11,
+    EditorPictureCount = 12
+};
+
+// The picture of a slot at its logical size: 12 × 12 circles, 11 × 10 arrows, 13 × 13 boxes.
+// Null for any other slot.
+QPixmap EditorPicture(int slot, qreal devicePixelRatio = PictureRatio());
 
 } // namespace Pictures

@@ -1,6 +1,7 @@
 #include "scheduler/alarmwindows/shutdownwindow.h"
 
 #include "platform/platform.h"
+#include "resources/pictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -9,7 +10,7 @@ void CountdownBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, 0, filled, height()), QColor(0, 0, 255));
+    p.fillRect(QRect(0, 0, filled, height()), Pictures::PureBlue);
 }
 
 ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
@@ -18,9 +19,7 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     setObjectName(QStringLiteral("frmOff"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Tw(6360), Tw(2430));
-    setTitle(QStringLiteral("Отключение компьютера"));
-    Label2[0]->resize(Tw(3615), Tw(255));
-    Label2[1]->resize(Tw(3855), Tw(255));
+    setTitle(QStringLiteral("Отключение компьютера"), 3615, 3855);
 
     Label1 = new QLabel(QStringLiteral("До автоматического отключения компьютера осталось "
                                        "несколько секунд.\nРекомендовано закрыть все "

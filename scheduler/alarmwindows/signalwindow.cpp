@@ -13,21 +13,17 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
 {
     setObjectName(QStringLiteral("frmSignal"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setTitle(QStringLiteral("Сообщение"));
-    Label2[0]->resize(Tw(3615), Tw(255));
-    Label2[1]->resize(Tw(3735), Tw(255));
+    setTitle(QStringLiteral("Сообщение"), 3615, 3735);
 
     Label1 = new QLabel(QStringLiteral("Сообщение"), this);
     Label1->setTextFormat(Qt::PlainText); // the reminder's own text, never markup
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont font(QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("DejaVu Sans")});
-    font.setPointSize(12);
-    Label1->setFont(font);
+    Label1->setFont(MessageFont());
 
     lblLate = new QLabel(this);
     lblLate->setTextFormat(Qt::PlainText);
-    lblLate->setFont(font);
+    lblLate->setFont(MessageFont());
     lblLate->setGeometry(TwRect(240, 5460, 5760, 375));
     lblLate->hide();
 
@@ -54,8 +50,7 @@ SignalWindow::~SignalWindow() = default;
 
 void SignalWindow::setMessage(const QString &text, const QTime &due)
 {
-    QString shown = text;
-    Label1->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Label1->setText(ToDisplayText(text));
     lblLate->setText(
         due.isValid()
             ? QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")))
