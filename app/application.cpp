@@ -28,7 +28,7 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     }
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
     m_messages = std::make_unique<MessageCatalogue>(&platform);
-    m_messages->setAction(3, [this] { quitProgram(); });
+    m_messages->setAction(Message::ConfirmExit, [this] { quitProgram(); });
 
     m_tray = new TrayIcon(platform.createTrayHost(), this);
     // Queued: the window is built outside the tray icon's mouse handling.
@@ -136,9 +136,9 @@ void Application::askToDelete(int index)
     if (!m_table.hasRow(index))
         return;
     const QString fileName = m_table.FileName[index];
-    m_messages->setAction(1, [this, fileName] { deleteReminder(fileName); });
+    m_messages->setAction(Message::ConfirmDelete, [this, fileName] { deleteReminder(fileName); });
     m_messages->MessageOwner = m_mainWindow.get();
-    m_messages->ShowMessage(1, m_table.ScheduleText[index]);
+    m_messages->ShowMessage(Message::ConfirmDelete, m_table.ScheduleText[index]);
 }
 
 void Application::deleteReminder(const QString &fileName)
@@ -226,5 +226,5 @@ void Application::showAbout()
 void Application::requestExit()
 {
     m_messages->MessageOwner = mainWindow();
-    m_messages->ShowMessage(3);
+    m_messages->ShowMessage(Message::ConfirmExit);
 }

@@ -48,23 +48,6 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return cl;
 }
 
-std::optional<QString> ResolveProgramDir(const QString &dir, const QString &executableDir,
-                                         QString *error)
-{
-    if (dir.isEmpty())
-        return executableDir;
-    const QFileInfo info(dir);
-    if (!info.exists()) {
-        *error = QStringLiteral("The folder %1 does not exist.").arg(dir);
-        return std::nullopt;
-    }
-    if (!info.isDir()) {
-        *error = QStringLiteral("%1 is not a folder.").arg(dir);
-        return std::nullopt;
-    }
-    return info.absoluteFilePath();
-}
-
 namespace {
 
 // A list line for a terminal: a control character from a file (a line feed that would forge

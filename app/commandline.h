@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // What the command line asks for.
 struct CommandLine
 {
@@ -23,7 +21,3 @@ class ParentConsole;
 
 // Prints the reminder list as the main window shows it. Returns the exit status.
 int PrintReminderList(const QString &programDir, const ParentConsole &console);
-
-// The folder that holds msg, or an error text when `dir` names no usable folder.
-std::optional<QString> ResolveProgramDir(const QString &dir, const QString &executableDir,
-                                         QString *error);

@@ -152,7 +152,7 @@ void MainWindow::listClicked(int row)
     item->setCheckState(written);
     m_filling = false;
     m_app.messages().MessageOwner = this;
-    m_app.messages().ShowMessage(11);
+    m_app.messages().ShowMessage(Message::SaveFailed);
 }
 
 void MainWindow::command1Clicked(int index)
@@ -166,7 +166,7 @@ void MainWindow::command1Clicked(int index)
     case 1:
         if (selected < 0) {
             messages.MessageOwner = this;
-            messages.ShowMessage(10);
+            messages.ShowMessage(Message::NothingToEdit);
         } else {
             m_app.OpenEditorForEdit(selected);
         }
@@ -176,7 +176,7 @@ void MainWindow::command1Clicked(int index)
             m_app.askToDelete(selected);
         } else {
             messages.MessageOwner = this;
-            messages.ShowMessage(9);
+            messages.ShowMessage(Message::NothingToDelete);
         }
         break;
     }

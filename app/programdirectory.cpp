@@ -1,5 +1,6 @@
 #include "app/programdirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,4 +24,20 @@ QString DefaultProgramDir(const QString &executableDir)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
+}
+
+std::optional<QString> ProgramDir(const QString &dir, QString *error)
+{
+    if (dir.isEmpty())
+        return DefaultProgramDir(QCoreApplication::applicationDirPath());
+    const QFileInfo info(dir);
+    if (!info.exists()) {
+        *error = QStringLiteral("The folder %1 does not exist.").arg(dir);
+        return std::nullopt;
+    }
+    if (!info.isDir()) {
+        *error = QStringLiteral("%1 is not a folder.").arg(dir);
+        return std::nullopt;
+    }
+    return info.absoluteFilePath();
 }

@@ -29,14 +29,6 @@ bool PrintsOnly(int argc, char **argv)
     return cl.help || cl.version || cl.list || !cl.error.isEmpty();
 }
 
-// The folder that holds msg, or nothing with the reason in *error. Needs the application
-// object for the executable's folder.
-std::optional<QString> ProgramDir(const CommandLine &cl, QString *error)
-{
-    return ResolveProgramDir(cl.dir, DefaultProgramDir(QCoreApplication::applicationDirPath()),
-                             error);
-}
-
 } // namespace
 
 int RunKlokkavard(int argc, char **argv)
@@ -48,7 +40,7 @@ int RunKlokkavard(int argc, char **argv)
         const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
         QString error = cl.error;
         const std::optional<QString> dir =
-            error.isEmpty() && !cl.version ? ProgramDir(cl, &error) : std::nullopt;
+            error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error) : std::nullopt;
         if (!error.isEmpty()) {
             console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
             return 2;
@@ -80,7 +72,7 @@ int RunKlokkavard(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
     QString error;
     const std::optional<QString> dir =
-        ProgramDir(ParseCommandLine(QCoreApplication::arguments()), &error);
+        ProgramDir(ParseCommandLine(QCoreApplication::arguments()).dir, &error);
     if (!dir) {
         ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;

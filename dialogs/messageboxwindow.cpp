@@ -1,5 +1,7 @@
 #include "dialogs/messageboxwindow.h"
 
+#include "dialogs/messagecatalogue.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 
@@ -28,6 +30,25 @@ MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow(parent)
             emit answered(i);
         });
     }
+}
+
+void MessageBoxWindow::setMessage(const CatalogueMessage &message)
+{
+    imgTMsg->setPixmap(Pictures::MessageIconPicture(message.icon));
+    imgTMsg->show();
+    Label1->setText(ToDisplayText(message.text));
+    setTitle(message.title);
+    const bool two = !message.secondButton.isEmpty();
+    Command1[0]->setText(message.firstButton);
+    Command1[1]->setText(message.secondButton);
+    // A single button stands where the second of two would.
+    Command1[0]->move(Tw(two ? 2880 : 4080), Tw(1680));
+    Command1[0]->show();
+    Command1[1]->setVisible(two);
+    // A stray Enter never deletes or exits: it means "Нет" where there is a choice.
+    QPushButton *safe = Command1[two ? 1 : 0];
+    setDefaultButton(safe);
+    safe->setFocus();
 }
 
 void MessageBoxWindow::closeEvent(QCloseEvent *event)

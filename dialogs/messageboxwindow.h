@@ -5,6 +5,7 @@
 #include <array>
 
 class QLabel;
+struct CatalogueMessage;
 
 // `frmMsgBox`: a borderless, topmost, modeless box with an icon, a text and one or two
 // buttons. It cannot be dragged.
@@ -13,6 +14,10 @@ class MessageBoxWindow : public ChromeWindow
     Q_OBJECT
 public:
     explicit MessageBoxWindow(QWidget *parent = nullptr);
+
+    // Dresses the box with a message: its icon, title and text, and one or two buttons, the
+    // safe one the default.
+    void setMessage(const CatalogueMessage &message);
 
     QLabel *Label1 = nullptr;
     QLabel *imgTMsg = nullptr; // the one icon slot shown

@@ -1,10 +1,10 @@
 #include "dialogs/messagecatalogue.h"
 
 #include "dialogs/messageboxwindow.h"
+#include "platform/drives.h"
 #include "platform/platform.h"
 
 #include <QApplication>
-#include <QLabel>
 
 using Pictures::MessageIcon;
 
@@ -13,8 +13,7 @@ namespace {
 // A drive letter is named in upper case ("A:"); a mounted volume as the drive list shows it.
 QString DriveName(const QString &drive)
 {
-    const bool letter = drive.size() == 2 && drive[0].isLetter() && drive[1] == u':';
-    return letter ? drive.toUpper() : drive;
+    return drive.size() == 2 && HasDriveLetter(drive) ? drive.toUpper() : drive;
 }
 
 } // namespace
@@ -27,34 +26,34 @@ CatalogueMessage CatalogueEntry(int number, const QString &subject)
     const QString error = QStringLiteral("Ошибка");
     const QString product = QStringLiteral("Klokkavard");
     switch (number) {
-    case 1:
+    case Message::ConfirmDelete:
         return {MessageIcon::SheetCross, product,
                 QStringLiteral("Вы действительно хотите удалить запись: \"") + subject +
                     QStringLiteral("\"?"),
                 yes, no};
-    case 2:
+    case Message::DriveNotReady:
         return {MessageIcon::DriveWarning, error,
                 QStringLiteral("Нет доступа к ") + DriveName(subject) +
                     QStringLiteral("\r\n\r\nУстройство не готово."),
                 ok, QString()};
-    case 3:
+    case Message::ConfirmExit:
         return {MessageIcon::Door, product,
                 QStringLiteral("Вы действительно хотите выйти из программы?"), yes, no};
-    case 9:
+    case Message::NothingToDelete:
         return {MessageIcon::Error, error,
                 QStringLiteral("Удаление невозможно, т.к. запись для удаления не выбрана."), ok,
                 QString()};
-    case 10:
+    case Message::NothingToEdit:
         return {MessageIcon::Error, error,
                 QStringLiteral("Невозможно редактировать запись, т.к. запись для "
                                "редактирования не выбрана."),
                 ok, QString()};
-    case 11:
+    case Message::SaveFailed:
         return {MessageIcon::Error, error,
                 QStringLiteral("Не удалось сохранить запись. Проверьте, доступна ли папка msg "
                                "для записи."),
                 ok, QString()};
-    case 12:
+    case Message::PathNotStorable:
         return {MessageIcon::Error, error,
                 QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть "
                                "знаки, которые нельзя сохранить в записи."),
@@ -106,23 +105,7 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
         if (m_platform)
             m_platform->keepOutOfTaskList(m_box);
     }
-    const CatalogueMessage message = CatalogueEntry(number, subject);
-    m_box->imgTMsg->setPixmap(Pictures::MessageIconPicture(message.icon));
-    m_box->imgTMsg->show();
-    m_box->Label1->setText(ToDisplayText(message.text));
-    m_box->setTitle(message.title);
-    const bool two = !message.secondButton.isEmpty();
-    m_box->Command1[0]->setText(message.firstButton);
-    m_box->Command1[1]->setText(message.secondButton);
-    m_box->Command1[0]->move(Tw(two ? 2880 : 4080), Tw(1680));
-    m_box->Command1[1]->move(Tw(4080), Tw(1680));
-    m_box->Command1[0]->show();
-    m_box->Command1[1]->setVisible(two);
-    // A stray Enter never deletes or exits: it means "Нет" where there is a choice.
-    QPushButton *safe = m_box->Command1[two ? 1 : 0];
-    m_box->setDefaultButton(safe);
-    safe->setFocus();
-
+    m_box->setMessage(CatalogueEntry(number, subject));
     QApplication::beep();
     CenterOnScreen(m_box);
     ShowInFront(m_box);
@@ -137,7 +120,7 @@ void MessageCatalogue::buttonPressed(int index)
         const auto action = m_actions.find(MessageNumber);
         if (action != m_actions.end() && action->second)
             action->second();
-        if (MessageNumber == 3)
+        if (MessageNumber == Message::ConfirmExit)
             return; // the program ends here
     }
     if (!m_box) { // no new message took the owner over

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/pictures.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,10 +10,22 @@
 #include <functional>
 #include <map>
 
-#include "resources/pictures.h"
-
 class MessageBoxWindow;
 class Platform;
+
+// The messages by their numbers, which are the original design's.
+namespace Message {
+enum : int
+{
+    ConfirmDelete = 1, // "Вы действительно хотите удалить запись…", Да deletes
+    DriveNotReady = 2, // "Нет доступа к …", Ok moves the drive list on
+    ConfirmExit = 3, // "Вы действительно хотите выйти…", Да ends the program
+    NothingToDelete = 9, // "Удаление невозможно…"
+    NothingToEdit = 10,  // "Невозможно редактировать запись…"
+    SaveFailed = 11,     // "Не удалось сохранить запись…"
+    PathNotStorable = 12 // "Невозможно выбрать этот файл…"
+};
+} // namespace Message
 
 // One entry of the catalogue of confirmations and errors.
 struct CatalogueMessage
@@ -19,11 +33,11 @@ struct CatalogueMessage
     Pictures::MessageIcon icon;
     QString title;
     QString text;
-    QString firstButton;  // `Command1(0)`
-    QString secondButton; // `Command1(1)`, empty for one-button messages
+    QString firstButton;
+    QString secondButton; // empty for one-button messages
 };
 
-// `subject` is the quoted list line of message 1 and the drive of message 2.
+// `subject` is the quoted list line of ConfirmDelete and the drive of DriveNotReady.
 CatalogueMessage CatalogueEntry(int number, const QString &subject = QString());
 
 // The program's own message box and what its first button does per message. The box is
@@ -39,7 +53,8 @@ public:
     int MessageNumber = 0;
     QPointer<QWidget> MessageOwner;
 
-    // The action of `Command1(0)` for a message number (1, 2, 3).
+    // What the first button does for a message (ConfirmDelete, DriveNotReady, ConfirmExit);
+    // the second button, and the first of the others, only close the box.
     void setAction(int number, std::function<void()> action);
 
     void ShowMessage(int number, const QString &subject = QString());
@@ -49,7 +64,7 @@ public:
     // Whether a box is open that keeps `owner` disabled until it is answered.
     bool isWaitingOn(const QWidget *owner) const;
 
-    // A press of `Command1(index)` of the box.
+    // A press of the box's first (0) or second (1) button.
     void buttonPressed(int index);
 
 private:

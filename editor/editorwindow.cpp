@@ -597,7 +597,7 @@ void EditorWindow::okClicked()
     if (!written) {
         // Everything stays as typed, so the user can free the folder and press Ok again.
         m_messages.MessageOwner = this;
-        m_messages.ShowMessage(11);
+        m_messages.ShowMessage(Message::SaveFailed);
         return;
     }
     m_saved = true;

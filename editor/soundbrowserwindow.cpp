@@ -1,7 +1,7 @@
 #include "editor/soundbrowserwindow.h"
 
-#include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
+#include "platform/drives.h"
 #include "platform/platform.h"
 #include "reminders/codepage1251.h"
 #include "resources/pictures.h"
@@ -16,16 +16,12 @@
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStorageInfo>
-#include <QTimer>
 #include <QTreeView>
 
-#include <algorithm>
-
 // The folder tree shows one drive: its root folder alone at the top, the folders below it.
-class FolderTreeModel : public QSortFilterProxyModel
+class SoundBrowserWindow::FolderTreeModel : public QSortFilterProxyModel
 {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -56,11 +52,6 @@ const QStringList Patterns{
     QStringLiteral("*.*"),
 };
 
-bool HasDriveLetter(const QString &root)
-{
-    return root.size() >= 2 && root.at(0).isLetter() && root.at(1) == QLatin1Char(':');
-}
-
 // Whether `path` is `root` or lies below it; drive letters ignore case, as their system does.
 bool IsUnder(const QString &path, const QString &root)
 {
@@ -80,41 +71,6 @@ QString FolderText(const QString &path)
 }
 
 } // namespace
-
-QStringList SystemDriveRoots()
-{
-    QStringList roots;
-    // Drive letters are listed also when no medium is in them; choosing one says so.
-    for (const QFileInfo &drive : QDir::drives())
-        roots << drive.absoluteFilePath();
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        const QFileInfo place(volume.rootPath());
-        // Single files mounted into containers are no drives.
-        if (volume.isValid() && !(place.exists() && !place.isDir()))
-            roots << volume.rootPath();
-    }
-    roots.removeDuplicates();
-    std::sort(roots.begin(), roots.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    return roots;
-}
-
-bool SystemDriveReady(const QString &root)
-{
-    const QStorageInfo storage(root);
-    return storage.isValid() && storage.isReady();
-}
-
-QString DriveText(const QString &root)
-{
-    if (HasDriveLetter(root))
-        return root.left(2).toLower();
-    QString text = root;
-    while (text.size() > 1 && text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    return QDir::toNativeSeparators(text);
-}
 
 QStringList PatternNameFilters(const QString &pattern)
 {
@@ -237,7 +193,7 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
     // Acknowledging "device not ready" moves the drive list on; a second drive that is not
     // ready gets a message of its own.
     QPointer<SoundBrowserWindow> self(this);
-    m_messages.setAction(2, [self] {
+    m_messages.setAction(Message::DriveNotReady, [self] {
         if (self)
             self->acknowledgeDriveMessage();
     });
@@ -273,7 +229,7 @@ void SoundBrowserWindow::changeDrive()
     if (!m_drives.isReady(root)) {
         // The tree and the file list stay where they were.
         m_messages.MessageOwner = this;
-        m_messages.ShowMessage(2, Drive1->currentText());
+        m_messages.ShowMessage(Message::DriveNotReady, Drive1->currentText());
     } else {
         // The current folder of the drive the program started on; the root of any other.
         const QString start = QDir::currentPath();
@@ -360,7 +316,7 @@ void SoundBrowserWindow::accept()
         // back as '?', a path that never plays. The browser stays open for another choice.
         if (KeepCp1251(path).size() != path.size()) {
             m_messages.MessageOwner = this;
-            m_messages.ShowMessage(12);
+            m_messages.ShowMessage(Message::PathNotStorable);
             return;
         }
         emit fileChosen(path);

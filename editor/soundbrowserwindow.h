@@ -2,7 +2,6 @@
 
 #include "chrome/windowchrome.h"
 
-#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +15,9 @@ class QFileSystemModel;
 class QLabel;
 class QListView;
 class QTreeView;
-class FolderTreeModel;
 
 // Where the drive list comes from and how a drive is found ready. Either part left empty
-// means the system's own.
+// means the system's own (platform/drives.h).
 struct DriveSource
 {
     // The drives' root folders with '/' separators: "C:/" on Windows, mount points elsewhere.
@@ -27,13 +25,6 @@ struct DriveSource
     // False when the device is unavailable (an empty removable drive, a volume gone away).
     std::function<bool(const QString &root)> isReady;
 };
-
-// The system's drives: the drive letters (also those without a medium) and the mounted volumes.
-QStringList SystemDriveRoots();
-bool SystemDriveReady(const QString &root);
-
-// A drive as the drive list shows it: "c:" for a drive letter, the mount point otherwise.
-QString DriveText(const QString &root);
 
 // The name filters of a pattern such as "*.mid;*.midi". "*.*" means any file, also one
 // without an extension, as on the system the patterns come from.
@@ -77,6 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class FolderTreeModel;
+
     int driveIndexOf(const QString &path) const; // the innermost drive holding it, or -1
     void changeDrive();
     void acknowledgeDriveMessage();

@@ -3,6 +3,7 @@
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "editor/soundbrowserwindow.h"
+#include "platform/drives.h"
 #include "tests/fakes/fakeplatform.h"
 
 #include <QComboBox>
