@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -37,6 +38,25 @@ const QHash<char16_t, char> &EncodeUpperHalf()
     return table;
 }
 
+// Calls `visit(c, byte)` for each character of `text`, with its byte in the code page or none;
+// a surrogate pair is one character, and none of them is in the code page.
+template <typename Visit> void ForEachCharacter(QStringView text, Visit visit)
+{
+    const QHash<char16_t, char> &upper = EncodeUpperHalf();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            visit(c, std::nullopt);
+        } else if (c < 0x80) {
+            visit(c, char(c));
+        } else {
+            const auto byte = upper.constFind(c);
+            visit(c, byte == upper.constEnd() ? std::nullopt : std::optional<char>(*byte));
+        }
+    }
+}
+
 } // namespace
 
 QString DecodeCp1251(QByteArrayView bytes)
@@ -52,33 +72,20 @@ QString DecodeCp1251(QByteArrayView bytes)
 
 QByteArray EncodeCp1251(QStringView text)
 {
-    const QHash<char16_t, char> &upper = EncodeUpperHalf();
     QByteArray out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out.append(char(c));
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i; // one '?' for the whole character
-        out.append(upper.value(c, '?'));
-    }
+    ForEachCharacter(
+        text, [&out](char16_t, std::optional<char> byte) { out.append(byte.value_or('?')); });
     return out;
 }
 
 QString KeepCp1251(QStringView text)
 {
-    const QHash<char16_t, char> &upper = EncodeUpperHalf();
     QString kept;
     kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i; // no character of a pair is in the code page
-        else if (c < 0x80 || upper.contains(c))
+    ForEachCharacter(text, [&kept](char16_t c, std::optional<char> byte) {
+        if (byte)
             kept.append(QChar(c));
-    }
+    });
     return kept;
 }

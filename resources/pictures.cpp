@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QtMath>
 
+#include <initializer_list>
+
 namespace Pictures {
 
 namespace {
@@ -16,6 +18,17 @@ QPixmap Canvas(int w, int h, qreal dpr)
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     return pixmap;
+}
+
+// A closed outline through the corners, in their order.
+QPainterPath Outline(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.moveTo(*corners.begin());
+    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner)
+        path.lineTo(*corner);
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace
@@ -96,13 +109,8 @@ QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio)
         p.drawRect(QRectF(1.5, 12.5, 26, 12));
         p.setBrush(QColor(60, 60, 60));
         p.drawRect(QRectF(5.5, 16.5, 14, 2));
-        QPainterPath triangle;
-        triangle.moveTo(23, 9);
-        triangle.lineTo(31, 28);
-        triangle.lineTo(15, 28);
-        triangle.closeSubpath();
         p.setBrush(QColor(255, 210, 0));
-        p.drawPath(triangle);
+        p.drawPath(Outline({{23, 9}, {31, 28}, {15, 28}}));
         p.setPen(QPen(Qt::black, 2));
         p.drawLine(QPointF(23, 15), QPointF(23, 22));
         p.drawPoint(QPointF(23, 25.5));
@@ -127,24 +135,13 @@ QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio)
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(QColor(60, 40, 20));
         p.drawRect(QRectF(14.5, 2.5, 14, 27));
-        QPainterPath leaf;
-        leaf.moveTo(14.5, 2.5);
-        leaf.lineTo(22, 6);
-        leaf.lineTo(22, 31);
-        leaf.lineTo(14.5, 29.5);
-        leaf.closeSubpath();
         p.setBrush(QColor(170, 110, 50));
-        p.drawPath(leaf);
+        p.drawPath(Outline({{14.5, 2.5}, {22, 6}, {22, 31}, {14.5, 29.5}})); // the door's leaf
         p.setPen(QPen(QColor(210, 0, 0), 3, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(1, 17), QPointF(17, 17));
-        QPainterPath head;
-        head.moveTo(20, 17);
-        head.lineTo(13, 11);
-        head.lineTo(13, 23);
-        head.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(210, 0, 0));
-        p.drawPath(head);
+        p.drawPath(Outline({{20, 17}, {13, 11}, {13, 23}})); // the arrow's head
         break;
     }
     }
@@ -182,20 +179,9 @@ void PaintArrow(QPainter &p, bool pressed, bool up)
     p.setPen(QPen(QColor(128, 128, 128), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, 10, 9));
-    QPainterPath triangle;
-    if (up) {
-        triangle.moveTo(5.5, 2.5);
-        triangle.lineTo(9, 7);
-        triangle.lineTo(2, 7);
-    } else {
-        triangle.moveTo(2, 3);
-        triangle.lineTo(9, 3);
-        triangle.lineTo(5.5, 7.5);
-    }
-    triangle.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawPath(triangle);
+    p.drawPath(up ? Outline({{5.5, 2.5}, {9, 7}, {2, 7}}) : Outline({{2, 3}, {9, 3}, {5.5, 7.5}}));
 }
 
 void PaintBox(QPainter &p, bool pressed, bool ticked)
