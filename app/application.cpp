@@ -34,12 +34,20 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     // Queued: the window is built outside the tray icon's mouse handling.
     connect(m_tray, &TrayIcon::showMainWindowRequested, this, &Application::showMainWindow,
             Qt::QueuedConnection);
-    connect(m_tray->mnuNew, &QAction::triggered, this, &Application::OpenEditorForNew);
-    connect(m_tray->mnuAbout, &QAction::triggered, this, &Application::showAbout);
-    connect(m_tray->mnuExit, &QAction::triggered, this, &Application::requestExit);
+    connect(m_tray, &TrayIcon::newReminderRequested, this, &Application::OpenEditorForNew);
+    connect(m_tray, &TrayIcon::aboutRequested, this, &Application::showAbout);
+    connect(m_tray, &TrayIcon::exitRequested, this, &Application::requestExit);
 
-    Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, &Application::tick);
+    m_tick = Named(new QTimer(this), "Timer1");
+    m_tick->setInterval(500);
+    connect(m_tick, &QTimer::timeout, this, &Application::tick);
+    m_noTray = Named(new QTimer(this), "noTrayTimer");
+    m_noTray->setSingleShot(true);
+    m_noTray->setInterval(10000);
+    connect(m_noTray, &QTimer::timeout, this, [this] {
+        if (!m_tray->icon())
+            showMainWindow();
+    });
 }
 
 Application::~Application()
@@ -59,13 +67,7 @@ void Application::Start()
     // What a save cut short by a kill or a crash left behind.
     RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
     Load();
-    noTrayTimer.setSingleShot(true);
-    noTrayTimer.setInterval(10000);
-    connect(&noTrayTimer, &QTimer::timeout, this, [this] {
-        if (!m_tray->icon())
-            showMainWindow();
-    });
-    noTrayTimer.start();
+    m_noTray->start();
 }
 
 void Application::Load(bool keepShown)
@@ -76,12 +78,13 @@ void Application::Load(bool keepShown)
     LoadReminders();
     m_scheduler->CheckStartupReminders();
     TrayRefreshTicks = 0;
-    Timer1.start();
+    m_tick->start();
 }
 
 void Application::tick()
 {
     m_scheduler->CheckDueReminders();
+    // Every tenth tick, five seconds.
     if (++TrayRefreshTicks >= 10) {
         ShowTrayIcon();
         TrayRefreshTicks = 0;
@@ -110,11 +113,11 @@ void Application::showMainWindow()
 
 void Application::LoadReminders()
 {
-    m_table = ::LoadReminders(m_programDir);
-    tableReplaced();
+    m_table = ::LoadReminders(m_programDir); // the reading itself, in reminders/
+    tableReloaded();
 }
 
-void Application::tableReplaced()
+void Application::tableReloaded()
 {
     m_scheduler->tableReloaded();
     if (m_mainWindow)
@@ -146,7 +149,7 @@ void Application::deleteReminder(const QString &fileName)
     // The table may have been loaded again meanwhile (a save in the editor): the file keeps
     // its name, not its line. A file gone by now is deleted by nobody.
     DeleteSelectedReminder(m_programDir, m_table, int(m_table.FileName.indexOf(fileName)));
-    tableReplaced();
+    tableReloaded();
 }
 
 void Application::enableMainWindow()

@@ -35,7 +35,8 @@ public:
     // The start-up sequence: the tray icon, the reminders read and the start-up pass, the
     // tick. The main window is built only when it is first needed.
     void Start();
-    // One tick of `Timer1`.
+    // The tick, twice a second ("Timer1"): the due check, and every tenth tick the tray icon
+    // put up again if the tray has lost it.
     void tick();
     void ShowTrayIcon();
 
@@ -67,11 +68,7 @@ public:
     // Ends the program; tests replace it.
     std::function<void()> quitProgram;
 
-    // With no tray icon put up 10 s after start-up (no tray on the desktop), the main window
-    // is shown, so the user is never left without a way in.
-    QTimer noTrayTimer;
-    // The 500 ms tick that drives the due check, and the count that renews the tray icon.
-    QTimer Timer1;
+    // The ticks since the tray icon was last looked after.
     int TrayRefreshTicks = 0;
 
 public slots:
@@ -88,7 +85,7 @@ private:
     // editor enables it only when no such box is open.
     void enableMainWindow();
     // The table was loaded anew: the scheduler and the list follow it.
-    void tableReplaced();
+    void tableReloaded();
     EditorWindow *createEditor();
     void openSoundBrowser();
     // The start-up sequence; it runs again on every reload after a save. A reload that shows
@@ -99,6 +96,10 @@ private:
 
     QString m_programDir;
     const Clock &m_clock;
+    QTimer *m_tick = nullptr; // "Timer1"
+    // With no tray icon put up 10 s after start-up (no tray on the desktop), the main window
+    // is shown, so the user is never left without a way in ("noTrayTimer").
+    QTimer *m_noTray = nullptr;
     Platform &m_platform;
     std::unique_ptr<AlarmActions> m_ownActions;
     ReminderTable m_table;

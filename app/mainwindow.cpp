@@ -37,7 +37,6 @@ public:
 MainWindow::MainWindow(Application &app) : m_app(app)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Klokkavard"));
     setTitle(QStringLiteral("Klokkavard"));
     enableDragging(7455);
     addClosePicture(7000, 80);
@@ -46,29 +45,29 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     const QStringList words{QStringLiteral("Новая запись"), QStringLiteral("Редактировать"),
                             QStringLiteral("Удалить")};
     for (int i = 0; i < 3; ++i) {
-        Command1[i] = MakeWordButton(words[i], TwRect(120 + i * 1440, 560, 1455, 375), this);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { command1Clicked(i); });
+        m_listButtons[i] = Named(
+            MakeWordButton(words[i], TwRect(120 + i * 1440, 560, 1455, 375), this), "Command1", i);
+        connect(m_listButtons[i], &QPushButton::clicked, this, [this, i] { listButtonClicked(i); });
     }
-    Command1[2]->move(Tw(3000), Tw(560));
-    Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(6120, 5460, 1155, 375), this);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
-    setDefaultButton(Command2);
+    m_okButton = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(6120, 5460, 1155, 375), this),
+                       "Command2");
+    connect(m_okButton, &QPushButton::clicked, this, &QWidget::hide);
+    setDefaultButton(m_okButton);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(TwRect(120, 1020, 7160, 4350));
-    List1->setFont(ListFont());
+    m_list = Named(new QListWidget(this), "List1");
+    m_list->setGeometry(TwRect(120, 1020, 7160, 4350));
+    m_list->setFont(ListFont());
     auto *checkStyle = new ListCheckStyle;
-    checkStyle->setParent(List1);
-    List1->setStyle(checkStyle);
+    checkStyle->setParent(m_list);
+    m_list->setStyle(checkStyle);
     // Only a change of a check box writes: selecting a line by mouse or keyboard does not.
-    connect(List1, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem *item) { listClicked(List1->row(item)); });
+    connect(m_list, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *item) { listClicked(m_list->row(item)); });
     // A click on a check box ticks it without touching the highlight; the line is highlighted
     // all the same, so the commands act on the line last ticked.
-    connect(List1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!m_filling)
-            List1->setCurrentItem(item);
+            m_list->setCurrentItem(item);
     });
 }
 
@@ -76,16 +75,18 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::Load(bool keepShown)
 {
+    // The title-bar steps of the load, as the original design runs them. The window is
+    // frameless from the start, so all they leave is the caption and the fixed size.
     SetTitleBar(false);
     SetTitleBar(true);
     // Unmapped and mapped again straight away, a window may end up withdrawn for good by
     // the window manager (icewm does so now and then).
     if (!keepShown)
         hide();
-    QPalette pal = List1->palette();
+    QPalette pal = m_list->palette();
     pal.setColor(QPalette::Base, Pictures::ListBlue);
     pal.setColor(QPalette::Text, Qt::black);
-    List1->setPalette(pal);
+    m_list->setPalette(pal);
 }
 
 void MainWindow::SetTitleBar(bool show)
@@ -115,14 +116,14 @@ void MainWindow::fillList()
 {
     const ReminderTable &table = m_app.table();
     m_filling = true;
-    List1->clear();
+    m_list->clear();
     for (int i = 0; i < table.size(); ++i) {
         auto *item = new QListWidgetItem(table.ScheduleText[i]);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         const Qt::CheckState state = table.Enabled[i] ? Qt::Checked : Qt::Unchecked;
         item->setCheckState(state);
         item->setData(kLastWrittenState, int(state));
-        List1->addItem(item);
+        m_list->addItem(item);
     }
     m_filling = false;
 }
@@ -131,15 +132,15 @@ int MainWindow::selectedIndex() const
 {
     // The highlighted line, not merely the current one: the list tabbed into has a current
     // line with no highlight, and Ctrl+click takes the highlight away.
-    const QList<QListWidgetItem *> selected = List1->selectedItems();
-    return selected.isEmpty() ? -1 : List1->row(selected.first());
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
 }
 
 void MainWindow::listClicked(int row)
 {
     if (m_filling || row < 0)
         return;
-    QListWidgetItem *item = List1->item(row);
+    QListWidgetItem *item = m_list->item(row);
     const Qt::CheckState written = Qt::CheckState(item->data(kLastWrittenState).toInt());
     if (item->checkState() == written)
         return; // another change of the item, or the box set back
@@ -155,7 +156,7 @@ void MainWindow::listClicked(int row)
     m_app.messages().ShowMessage(Message::SaveFailed);
 }
 
-void MainWindow::command1Clicked(int index)
+void MainWindow::listButtonClicked(int index)
 {
     MessageCatalogue &messages = m_app.messages();
     const int selected = selectedIndex();

@@ -24,25 +24,26 @@ public:
     void Load(bool keepShown = false);
     // Shows the window, as the tray's double-click and "Главное меню" do.
     void showMainWindow();
-    void SetTitleBar(bool show);
 
     // Rebuilds the list from the reminder table without writing any file.
     void fillList();
     // The selected line, or -1.
     int selectedIndex() const;
 
-    std::array<QPushButton *, 3> Command1{}; // "Новая запись", "Редактировать", "Удалить"
-    QPushButton *Command2 = nullptr; // "Ok"
-    QListWidget *List1 = nullptr;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void command1Clicked(int index);
+    // Strips the system's title bar (false) and puts back what the window keeps (true).
+    void SetTitleBar(bool show);
+    void listButtonClicked(int index);
     void listClicked(int row);
 
     Application &m_app;
-    QString m_savedCaption; // `Tag`
+    std::array<QPushButton *, 3> m_listButtons{}; // "Новая запись", "Редактировать", "Удалить"
+    QPushButton *m_okButton = nullptr;
+    QListWidget *m_list = nullptr;
+    QString m_savedCaption; // the caption while the system's title bar is stripped
+    // The list is being filled by the program: its item changes are no clicks of the user.
     bool m_filling = false;
 };

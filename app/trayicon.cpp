@@ -9,16 +9,20 @@
 #include <QSystemTrayIcon>
 
 TrayIcon::TrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
-    : QObject(parent), mnuMenu(new QMenu), m_host(std::move(host))
+    : QObject(parent), m_menu(new QMenu), m_host(std::move(host))
 {
-    mnuMenu->setObjectName(QStringLiteral("mnuMenu"));
-    mnuMainMenu = mnuMenu->addAction(QStringLiteral("Главное меню"));
-    mnuNew = mnuMenu->addAction(QStringLiteral("Новая запись"));
-    mnuMenu->addSeparator(); // mnuL1
-    mnuAbout = mnuMenu->addAction(QStringLiteral("О программе"));
-    mnuMenu->addSeparator(); // mnuL3
-    mnuExit = mnuMenu->addAction(QStringLiteral("Выход"));
-    connect(mnuMainMenu, &QAction::triggered, this, &TrayIcon::showMainWindowRequested);
+    m_menu->setObjectName(QStringLiteral("mnuMenu"));
+    const auto add = [this](const char *name, const QString &text, void (TrayIcon::*request)()) {
+        QAction *action = m_menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, request);
+    };
+    add("mnuMainMenu", QStringLiteral("Главное меню"), &TrayIcon::showMainWindowRequested);
+    add("mnuNew", QStringLiteral("Новая запись"), &TrayIcon::newReminderRequested);
+    m_menu->addSeparator();
+    add("mnuAbout", QStringLiteral("О программе"), &TrayIcon::aboutRequested);
+    m_menu->addSeparator();
+    add("mnuExit", QStringLiteral("Выход"), &TrayIcon::exitRequested);
     connect(m_host.get(), &TrayHost::appeared, this, &TrayIcon::putUp);
     // With an X11 tray the icon is a window of Qt's own that opens the menu as the right button
     // goes down; the menu belongs to the release, so the press is kept from that window. A
@@ -38,18 +42,18 @@ bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *iconWindow = static_cast<QWidget *>(watched);
     if (!press && !TrayBusy() && iconWindow->rect().contains(mouse->position().toPoint()))
-        mnuMenu->popup(mouse->globalPosition().toPoint());
+        m_menu->popup(mouse->globalPosition().toPoint());
     return true;
 }
 
 TrayIcon::~TrayIcon()
 {
-    delete mnuMenu;
+    delete m_menu;
 }
 
 bool TrayIcon::TrayBusy() const
 {
-    return mnuMenu->isVisible();
+    return m_menu->isVisible();
 }
 
 void TrayIcon::putUp()
@@ -62,7 +66,7 @@ void TrayIcon::putUp()
     m_icon->setToolTip(QStringLiteral("Klokkavard"));
     // The tray shows the menu itself: on the right button with an X11 tray, through the
     // menu protocol with a D-Bus one.
-    m_icon->setContextMenu(mnuMenu);
+    m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         const bool asked = r == QSystemTrayIcon::DoubleClick ||
                            (r == QSystemTrayIcon::Trigger && m_host->activatesOnClick());

@@ -9,10 +9,12 @@ class QMenu;
 class QSystemTrayIcon;
 class TrayHost;
 
-// The icon in the notification area with its pop-up menu `mnuMenu`. A double-click shows
-// the main window; so does a click on a D-Bus tray, which reports no double-clicks. Letting go
-// of the right button opens the menu; while it is open the icon's other clicks are ignored.
-// Where no tray is there yet, the icon is put up as soon as one comes.
+// The icon in the notification area with its pop-up menu. A double-click shows the main
+// window; so does a click on a D-Bus tray, which reports no double-clicks. Letting go of the
+// right button opens the menu; while it is open the icon's other clicks are ignored. Where no
+// tray is there yet, the icon is put up as soon as one comes. It tells what the user asked
+// for by its signals; the menu ("mnuMenu") and its entries ("mnuMainMenu", "mnuNew",
+// "mnuAbout", "mnuExit") are found by their names.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -27,12 +29,6 @@ public:
     // How many times the icon was put up.
     int renewals() const { return m_renewals; }
 
-    QMenu *mnuMenu = nullptr;
-    QAction *mnuMainMenu = nullptr;
-    QAction *mnuNew = nullptr;
-    QAction *mnuAbout = nullptr;
-    QAction *mnuExit = nullptr;
-
     // The menu is open on the screen. A D-Bus tray shows the menu itself and may never say
     // that it closed it: only the menu's own window counts.
     bool TrayBusy() const;
@@ -40,7 +36,10 @@ public:
     QSystemTrayIcon *icon() const { return m_icon; }
 
 signals:
-    void showMainWindowRequested();
+    void showMainWindowRequested(); // a double-click (a click on a D-Bus tray), "Главное меню"
+    void newReminderRequested(); // "Новая запись"
+    void aboutRequested();       // "О программе"
+    void exitRequested();        // "Выход"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +47,7 @@ protected:
 private:
     void putUp();
 
+    QMenu *m_menu = nullptr; // no parent: a menu is a window of its own
     std::unique_ptr<TrayHost> m_host;
     QSystemTrayIcon *m_icon = nullptr;
     int m_renewals = 0;

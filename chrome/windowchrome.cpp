@@ -51,13 +51,13 @@ ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         pal.setColor(QPalette::WindowText, colours[i]);
         label->setPalette(pal);
         label->installEventFilter(this);
-        Label2[i] = label;
+        m_titleLayers[i] = Named(label, QStringLiteral("Label2"), i);
     }
 }
 
 void ChromeWindow::setTitle(const QString &title)
 {
-    for (QLabel *label : Label2) {
+    for (QLabel *label : m_titleLayers) {
         label->setText(title);
         label->adjustSize();
     }
@@ -67,13 +67,18 @@ void ChromeWindow::setTitle(const QString &title)
 void ChromeWindow::setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips)
 {
     setTitle(title);
-    Label2[0]->resize(Tw(whiteWidthTwips), Tw(255));
-    Label2[1]->resize(Tw(shadowWidthTwips), Tw(255));
+    m_titleLayers[0]->resize(Tw(whiteWidthTwips), Tw(255));
+    m_titleLayers[1]->resize(Tw(shadowWidthTwips), Tw(255));
 }
 
 QString ChromeWindow::title() const
 {
-    return Label2[0]->text();
+    return m_titleLayers[0]->text();
+}
+
+bool ChromeWindow::isTitleLayer(const QObject *object) const
+{
+    return object == m_titleLayers[0] || object == m_titleLayers[1];
 }
 
 void ChromeWindow::enableDragging(int widthTwips)
@@ -109,8 +114,7 @@ bool ChromeWindow::eventFilter(QObject *watched, QEvent *event)
     // The strip and the title drag the window, with the left button alone. The window manager
     // moves it from the first move on, until the button is released; a second request, made
     // by a move that was already queued, would start a move that no release ends.
-    const bool onStrip =
-        m_dragArea && (watched == m_dragArea || watched == Label2[0] || watched == Label2[1]);
+    const bool onStrip = m_dragArea && (watched == m_dragArea || isTitleLayer(watched));
     if (onStrip && event->type() == QEvent::MouseButtonPress)
         m_moveStarted = false;
     if (onStrip && event->type() == QEvent::MouseMove) {

@@ -11,7 +11,8 @@
 class QLabel;
 class QMouseEvent;
 
-// Places and sizes are designed in twips, 15 to a logical pixel.
+// Places and sizes are designed in twips, 15 to a logical pixel; a twips figure is rounded to
+// the nearest pixel.
 constexpr int Tw(int twips)
 {
     return (twips + 7) / 15;
@@ -21,7 +22,15 @@ inline QRect TwRect(int x, int y, int w, int h)
     return QRect(Tw(x), Tw(y), Tw(w), Tw(h));
 }
 
-// A flat clickable picture: the close cross, and later the editor's pictures.
+// Gives a control the name the original design gives it, with "_<index>" appended for a
+// member of a control array; returns the control.
+template <typename T> T *Named(T *control, const QString &name, int index = -1)
+{
+    control->setObjectName(index < 0 ? name : name + u'_' + QString::number(index));
+    return control;
+}
+
+// A flat clickable picture: the close cross.
 class PictureButton : public QAbstractButton
 {
     Q_OBJECT
@@ -40,6 +49,10 @@ private:
 // The look every window shares: no system title bar, the drawn background with its green
 // title strip, the title written twice (a white layer over a black shadow), dragging by the
 // strip with the left button alone, and an optional close picture.
+//
+// A window's controls are private. Each has the object name the original design gives it,
+// with "_<index>" for a member of a control array ("Command1_0"), so tests and tools find it
+// with findChild; docs/naming.md lists the names.
 class ChromeWindow : public QWidget
 {
     Q_OBJECT
@@ -66,8 +79,6 @@ public:
     void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
     void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
 
-    std::array<QLabel *, 2> Label2{}; // [0] white layer, [1] black shadow
-
 signals:
     void closePictureClicked();
 
@@ -76,9 +87,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // Whether `object` is one of the title's two layers.
+    bool isTitleLayer(const QObject *object) const;
+
 private:
     bool startMove(QWidget *under, const QMouseEvent &mouse);
 
+    std::array<QLabel *, 2> m_titleLayers{}; // [0] the white layer, [1] the black shadow
     QAbstractButton *m_defaultButton = nullptr;
     QAbstractButton *m_cancelButton = nullptr;
     QWidget *m_dragArea = nullptr;

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kAddressLine = 4;
+
 QFont AddressFont(qreal pointSize, bool bold)
 {
     QFont font = SansSerifFont(pointSize);
@@ -46,7 +48,7 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
 
     struct Line
     {
-        int index;
+        int index; // in its name, "Label1_<index>": the original design numbers the lines so
         QRect place;
         QString text;
     };
@@ -59,7 +61,7 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
         {9, TwRect(240, 1560, 1455, 255), QStringLiteral("Правообладатель:")},
         {6, TwRect(1800, 1560, 2295, 255), QStringLiteral(KLOKKAVARD_AUTHOR)},
         {8, TwRect(160, 3120, 2055, 255), QStringLiteral("Вопросы и предложения:")},
-        {4, TwRect(165, 3435, 1815, 255), address},
+        {kAddressLine, TwRect(165, 3435, 1815, 255), address},
     };
     for (const Line &line : lines) {
         auto *label = new QLabel(line.text, this);
@@ -68,44 +70,45 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
         label->setMouseTracking(true);
         label->installEventFilter(this);
         FitLabelFont(label);
-        Label1[line.index] = label;
+        Named(label, "Label1", line.index);
+        if (line.index == kAddressLine)
+            m_address = label;
     }
-    QLabel *link = Label1[4];
-    link->setAlignment(Qt::AlignCenter);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setToolTip(QStringLiteral("Пишите: ") + address);
+    m_address->setAlignment(Qt::AlignCenter);
+    m_address->setCursor(Qt::PointingHandCursor);
+    m_address->setToolTip(QStringLiteral("Пишите: ") + address);
     // One size for both looks, the one at which the bold address still fits whole.
-    QFont bold = AddressFont(8.25, true);
     m_addressPointSize =
-        FittingPointSize(bold, address, link->contentsRect(), int(link->alignment()), link);
+        FittingPointSize(AddressFont(8.25, true), address, m_address->contentsRect(),
+                         int(m_address->alignment()), m_address);
     setAddressHighlight(false);
 
-    Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    setDefaultButton(Command2);
+    auto *ok = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this),
+                     "Command2");
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    setDefaultButton(ok);
     SetTopmost(this, true);
 }
 
 bool AboutWindow::addressHighlighted() const
 {
-    return Label1.at(4)->font().bold();
+    return m_address->font().bold();
 }
 
 void AboutWindow::setAddressHighlight(bool on)
 {
-    QLabel *link = Label1[4];
-    link->setFont(AddressFont(m_addressPointSize, on));
-    QPalette pal = link->palette();
+    m_address->setFont(AddressFont(m_addressPointSize, on));
+    QPalette pal = m_address->palette();
     pal.setColor(QPalette::WindowText, on ? Pictures::PureBlue : QColor(Qt::black));
-    link->setPalette(pal);
+    m_address->setPalette(pal);
 }
 
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *label = qobject_cast<QLabel *>(watched);
-    const bool isLine = label && label != Label2[0] && label != Label2[1];
+    const bool isLine = label && !isTitleLayer(label);
     if (isLine && event->type() == QEvent::MouseMove) {
-        setAddressHighlight(label == Label1[4]);
+        setAddressHighlight(label == m_address);
         return true; // not on to the window's background
     }
     const auto leftButton = [event](QEvent::Type type) {

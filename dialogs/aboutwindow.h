@@ -4,8 +4,6 @@
 
 #include <QUrl>
 
-#include <map>
-
 class QLabel;
 
 // The mail link of the About window: the support address with the subject
@@ -19,9 +17,6 @@ class AboutWindow : public ChromeWindow
 public:
     explicit AboutWindow(QWidget *parent = nullptr);
 
-    std::map<int, QLabel *> Label1; // indexed as designed: 0, 1, 2, 3, 4, 6, 8, 9
-    QPushButton *Command2 = nullptr;
-
     bool addressHighlighted() const;
 
 protected:
@@ -32,6 +27,7 @@ private:
     void setAddressHighlight(bool on);
     void openMailLink();
 
+    QLabel *m_address = nullptr; // the line with the mail address, a link
     qreal m_addressPointSize = 8.25;
     QLabel *m_pressedLine = nullptr; // the line the left button went down on
 };

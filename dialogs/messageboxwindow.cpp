@@ -12,20 +12,23 @@ MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow(parent)
     setFixedSize(Tw(5340), Tw(2220));
     SetTopmost(this, true);
 
-    Label1 = new QLabel(this);
-    Label1->setTextFormat(Qt::PlainText); // the text may quote a reminder's own line
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(TwRect(840, 600, 4335, 975));
+    m_text = Named(new QLabel(this), "Label1");
+    m_text->setTextFormat(Qt::PlainText); // the text may quote a reminder's own line
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setGeometry(TwRect(840, 600, 4335, 975));
 
-    imgTMsg = new QLabel(this);
-    imgTMsg->setGeometry(TwRect(240, 600, 480, 480));
-    imgTMsg->hide();
+    // The one of the design's icon slots that is shown.
+    m_icon = Named(new QLabel(this), "imgTMsg");
+    m_icon->setGeometry(TwRect(240, 600, 480, 480));
+    m_icon->hide();
 
     for (int i = 0; i < 2; ++i) {
-        Command1[i] = MakeWordButton(QString(), TwRect(2880 + i * 1200, 1680, 1095, 375), this);
-        Command1[i]->hide();
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+        m_buttons[i] =
+            Named(MakeWordButton(QString(), TwRect(2880 + i * 1200, 1680, 1095, 375), this),
+                  "Command1", i);
+        m_buttons[i]->hide();
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, i] {
             m_answered = true;
             emit answered(i);
         });
@@ -34,19 +37,19 @@ MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow(parent)
 
 void MessageBoxWindow::setMessage(const CatalogueMessage &message)
 {
-    imgTMsg->setPixmap(Pictures::MessageIconPicture(message.icon));
-    imgTMsg->show();
-    Label1->setText(ToDisplayText(message.text));
+    m_icon->setPixmap(Pictures::MessageIconPicture(message.icon));
+    m_icon->show();
+    m_text->setText(ToDisplayText(message.text));
     setTitle(message.title);
     const bool two = !message.secondButton.isEmpty();
-    Command1[0]->setText(message.firstButton);
-    Command1[1]->setText(message.secondButton);
+    m_buttons[0]->setText(message.firstButton);
+    m_buttons[1]->setText(message.secondButton);
     // A single button stands where the second of two would.
-    Command1[0]->move(Tw(two ? 2880 : 4080), Tw(1680));
-    Command1[0]->show();
-    Command1[1]->setVisible(two);
+    m_buttons[0]->move(Tw(two ? 2880 : 4080), Tw(1680));
+    m_buttons[0]->show();
+    m_buttons[1]->setVisible(two);
     // A stray Enter never deletes or exits: it means "Нет" where there is a choice.
-    QPushButton *safe = Command1[two ? 1 : 0];
+    QPushButton *safe = m_buttons[two ? 1 : 0];
     setDefaultButton(safe);
     safe->setFocus();
 }

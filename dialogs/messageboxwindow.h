@@ -19,17 +19,17 @@ public:
     // safe one the default.
     void setMessage(const CatalogueMessage &message);
 
-    QLabel *Label1 = nullptr;
-    QLabel *imgTMsg = nullptr; // the one icon slot shown
-    std::array<QPushButton *, 2> Command1{};
-
 signals:
-    // `Command1(index)` was pressed; a close by other means counts as the second button.
+    // The first (0) or the second (1) button was pressed; a close by other means counts as the
+    // second button.
     void answered(int index);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QLabel *m_text = nullptr;
+    QLabel *m_icon = nullptr;
+    std::array<QPushButton *, 2> m_buttons{};
     bool m_answered = false;
 };

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -90,17 +91,30 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
     addClosePicture(5130, 80);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
-    // The five fields, black on white in a single border.
-    const QRect fieldPlaces[5] = {TwRect(285, 840, 375, 285), TwRect(795, 840, 975, 285),
-                                  TwRect(1905, 840, 615, 285), TwRect(4290, 840, 375, 285),
-                                  TwRect(3810, 840, 375, 285)};
-    const QString fieldTexts[5] = {QStringLiteral("01"), QStringLiteral("января"),
-                                   QStringLiteral("2002"), QStringLiteral("00"),
-                                   QStringLiteral("00")};
+    buildFields();
+    buildArrows();
+    buildCheckBoxes();
+    buildTexts();
+    buildButtons();
+    m_arrowTimer = Named(new QTimer(this), "Timer1");
+    m_arrowTimer->setInterval(250);
+    connect(m_arrowTimer, &QTimer::timeout, this, &EditorWindow::stepHeldArrows);
+    placeInTabOrder();
+    Load();
+}
+
+// The five fields ("lblText"), black on white in a single border.
+void EditorWindow::buildFields()
+{
+    const QRect places[5] = {TwRect(285, 840, 375, 285), TwRect(795, 840, 975, 285),
+                             TwRect(1905, 840, 615, 285), TwRect(4290, 840, 375, 285),
+                             TwRect(3810, 840, 375, 285)};
+    const QString texts[5] = {QStringLiteral("01"), QStringLiteral("января"),
+                              QStringLiteral("2002"), QStringLiteral("00"), QStringLiteral("00")};
     for (int i = 0; i < 5; ++i) {
-        auto *label = new QLabel(fieldTexts[i], this);
+        auto *label = Named(new QLabel(texts[i], this), "lblText", i);
         label->setTextFormat(Qt::PlainText);
-        label->setGeometry(fieldPlaces[i]);
+        label->setGeometry(places[i]);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAutoFillBackground(true);
@@ -110,60 +124,64 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         label->setPalette(white);
         label->setFocusPolicy(Qt::TabFocus);
         label->installEventFilter(this); // the keys that step it, and its focus mark
-        lblText[i] = label;
+        m_fields[i] = label;
     }
+}
 
+// The spinner arrows ("picDownUp") beside the fields.
+void EditorWindow::buildArrows()
+{
     for (int i = 0; i < 10; ++i) {
-        auto *arrow = new PictureBox(this);
+        auto *arrow = Named(new PictureBox(this), "picDownUp", i);
         arrow->move(Tw(kArrows[i].leftTwips), Tw(kArrows[i].topTwips));
         connect(arrow, &PictureBox::pressed, this, [this, i] { arrowPressed(i); });
         connect(arrow, &PictureBox::released, this, [this, i] { arrowReleased(i); });
-        picDownUp[i] = arrow;
+        m_arrows[i] = arrow;
     }
+}
 
+void EditorWindow::buildCheckBoxes()
+{
     const QString dateCaptions[6] = {
         QStringLiteral("   День, месяц, год"), QStringLiteral("   День, месяц"),
         QStringLiteral("   Только день"),      QStringLiteral("   Ежедневно"),
         QStringLiteral("   Рабочие дни"),      QStringLiteral("  Выходные дни")};
-    for (int i = 0; i < 6; ++i)
-        buildCheckBox(Group::Date, i, picChDate[i], lblChDate[i], dateCaptions[i],
-                      i < 3 ? 285 : 2040, 1320 + 240 * (i % 3));
+    for (int i = 0; i < 6; ++i) // two columns of three
+        buildCheckBox(Group::Date, i, dateCaptions[i], i < 3 ? 285 : 2040, 1320 + 240 * (i % 3));
     const QString timeCaptions[4] = {
         QStringLiteral("   Часы, минуты"), QStringLiteral("   Только часы"),
         QStringLiteral("   Только минуты"), QStringLiteral("   При запуске")};
     for (int i = 0; i < 4; ++i)
-        buildCheckBox(Group::Time, i, picChTime[i], lblChTime[i], timeCaptions[i], 3810,
-                      1200 + 240 * i);
-    buildCheckBox(Group::Msg, 0, picChMsg[0], lblChMsg[0], QStringLiteral("  Показывать"), 360,
-                  2760);
-    buildCheckBox(Group::Msg, 1, picChMsg[1], lblChMsg[1], QStringLiteral("  Не показывать"), 1680,
-                  2760);
-    buildCheckBox(Group::Sound, 0, picChSound[0], lblChSound[0], QStringLiteral("  Есть"), 360,
-                  4005);
-    buildCheckBox(Group::Sound, 1, picChSound[1], lblChSound[1], QStringLiteral("  Нет"), 1080,
-                  4005);
-    buildCheckBox(Group::HideWin, 0, picChHideW, lblChHideW, QStringLiteral("   Свернуть все окна"),
-                  1320, 4710);
-    buildCheckBox(Group::OffComp, 0, picChOffC, lblChOffC, QStringLiteral("   Выключить компьютер"),
-                  3120, 4710);
+        buildCheckBox(Group::Time, i, timeCaptions[i], 3810, 1200 + 240 * i);
+    buildCheckBox(Group::Msg, 0, QStringLiteral("  Показывать"), 360, 2760);
+    buildCheckBox(Group::Msg, 1, QStringLiteral("  Не показывать"), 1680, 2760);
+    buildCheckBox(Group::Sound, 0, QStringLiteral("  Есть"), 360, 4005);
+    buildCheckBox(Group::Sound, 1, QStringLiteral("  Нет"), 1080, 4005);
+    buildCheckBox(Group::HideWin, 0, QStringLiteral("   Свернуть все окна"), 1320, 4710);
+    buildCheckBox(Group::OffComp, 0, QStringLiteral("   Выключить компьютер"), 3120, 4710);
+}
 
-    Text1 = new MessageTextBox(this);
-    Text1->setGeometry(TwRect(360, 3000, 4770, 615));
-    Text1->setDesignText(QStringLiteral("Текст сообщения...\r\n"));
-    Text1->document()->setDocumentMargin(2);
+// The message box ("Text1") and the sound path ("Text2").
+void EditorWindow::buildTexts()
+{
+    m_messageText = Named(new MessageTextBox(this), "Text1");
+    m_messageText->setGeometry(TwRect(360, 3000, 4770, 615));
+    m_messageText->setDesignText(QStringLiteral("Текст сообщения...\r\n"));
+    m_messageText->document()->setDocumentMargin(2);
 
-    Text2 = new QLineEdit(this);
-    Text2->setGeometry(TwRect(345, 4245, 4020, 285));
-    Text2->setMaxLength(MaxSoundPathLength);
-    Text2->setValidator(new Cp1251Validator(Text2));
+    m_soundPath = Named(new QLineEdit(this), "Text2");
+    m_soundPath->setGeometry(TwRect(345, 4245, 4020, 285));
+    m_soundPath->setMaxLength(kMaxSoundPathLength);
+    m_soundPath->setValidator(new Cp1251Validator(m_soundPath));
     // The limit is for typing: a longer path set by the program stays whole, and typing
     // never makes it longer.
-    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &text) {
-        Text2->setMaxLength(std::max(MaxSoundPathLength, int(text.size())));
+    connect(m_soundPath, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_soundPath->setMaxLength(std::max(kMaxSoundPathLength, int(text.size())));
     });
-    Text2->setText(QStringLiteral("Нет"));
-    Text2->setEnabled(false);
-    for (QWidget *box : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Text2)}) {
+    m_soundPath->setText(QStringLiteral("Нет"));
+    m_soundPath->setEnabled(false);
+    for (QWidget *box :
+         {static_cast<QWidget *>(m_messageText), static_cast<QWidget *>(m_soundPath)}) {
         QPalette colours = box->palette();
         colours.setColor(QPalette::Base, Qt::white);
         colours.setColor(QPalette::Text, Qt::black);
@@ -172,44 +190,60 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
         colours.setColor(QPalette::Disabled, QPalette::Text, Pictures::DisabledGrey);
         box->setPalette(colours);
     }
-
-    Command2 = MakeWordButton(QStringLiteral("Обзор"), TwRect(4380, 4245, 735, 285), this);
-    Command2->setEnabled(false);
-    connect(Command2, &QPushButton::clicked, this, &EditorWindow::browseClicked);
-    Command1[0] = MakeWordButton(QStringLiteral("Ok"), TwRect(3060, 5100, 1095, 375), this);
-    Command1[1] = MakeWordButton(QStringLiteral("Отмена"), TwRect(4230, 5100, 1095, 375), this);
-    connect(Command1[0], &QPushButton::clicked, this, &EditorWindow::okClicked);
-    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
-
-    Timer1.setInterval(250);
-    connect(&Timer1, &QTimer::timeout, this, &EditorWindow::Timer1Tick);
-
-    // Tab goes through the window as it reads: the fields, the date and the time choices, the
-    // message, the sound, the two toggles, Ok and Отмена. A choice group is one stop.
-    QList<QWidget *> order{lblText[Day], lblText[Month], lblText[Year], lblText[Hour],
-                           lblText[Minute]};
-    order << QList<QWidget *>(picChDate.begin(), picChDate.end())
-          << QList<QWidget *>(picChTime.begin(), picChTime.end()) << picChMsg[0] << picChMsg[1]
-          << Text1 << picChSound[0] << picChSound[1] << Text2 << Command2 << picChHideW << picChOffC
-          << Command1[0] << Command1[1];
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    Load();
 }
 
-void EditorWindow::buildCheckBox(Group group, int member, PictureBox *&box, QLabel *&label,
-                                 const QString &caption, int leftTwips, int topTwips)
+void EditorWindow::buildButtons()
 {
+    m_browseButton = Named(
+        MakeWordButton(QStringLiteral("Обзор"), TwRect(4380, 4245, 735, 285), this), "Command2");
+    m_browseButton->setEnabled(false);
+    connect(m_browseButton, &QPushButton::clicked, this, &EditorWindow::browseClicked);
+    m_buttons[0] = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(3060, 5100, 1095, 375), this),
+                         "Command1", 0);
+    m_buttons[1] =
+        Named(MakeWordButton(QStringLiteral("Отмена"), TwRect(4230, 5100, 1095, 375), this),
+              "Command1", 1);
+    connect(m_buttons[0], &QPushButton::clicked, this, &EditorWindow::okClicked);
+    connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Tab goes through the window as it reads: the fields, the date and the time choices, the
+// message, the sound, the two toggles, Ok and Отмена. A choice group is one stop.
+void EditorWindow::placeInTabOrder()
+{
+    QList<QWidget *> order{m_fields[Day], m_fields[Month], m_fields[Year], m_fields[Hour],
+                           m_fields[Minute]};
+    order << QList<QWidget *>(m_dateBoxes.begin(), m_dateBoxes.end())
+          << QList<QWidget *>(m_timeBoxes.begin(), m_timeBoxes.end()) << m_msgBoxes[0]
+          << m_msgBoxes[1] << m_messageText << m_soundBoxes[0] << m_soundBoxes[1] << m_soundPath
+          << m_browseButton << m_hideWinBox << m_offCompBox << m_buttons[0] << m_buttons[1];
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void EditorWindow::buildCheckBox(Group group, int member, const QString &caption, int leftTwips,
+                                 int topTwips)
+{
+    // The names of the group's boxes and captions; a toggle is no array.
+    static const std::map<Group, std::pair<QString, QString>> kNames{
+        {Group::Date, {QStringLiteral("picChDate"), QStringLiteral("lblChDate")}},
+        {Group::Time, {QStringLiteral("picChTime"), QStringLiteral("lblChTime")}},
+        {Group::Msg, {QStringLiteral("picChMsg"), QStringLiteral("lblChMsg")}},
+        {Group::Sound, {QStringLiteral("picChSound"), QStringLiteral("lblChSound")}},
+        {Group::HideWin, {QStringLiteral("picChHideW"), QStringLiteral("lblChHideW")}},
+        {Group::OffComp, {QStringLiteral("picChOffC"), QStringLiteral("lblChOffC")}}};
+    const auto &[boxName, captionName] = kNames.at(group);
+    const bool toggle = group == Group::HideWin || group == Group::OffComp;
+
     // The caption starts a little right of the box, under it; its leading blanks keep the
     // words clear of the box.
-    label = new QLabel(caption, this);
+    auto *label = Named(new QLabel(caption, this), captionName, toggle ? -1 : member);
     label->setTextFormat(Qt::PlainText);
     label->move(Tw(leftTwips + 105), Tw(topTwips - 30));
     label->adjustSize();
     label->resize(label->width(), Tw(240));
     label->installEventFilter(this);
-    box = new PictureBox(this);
+    auto *box = Named(new PictureBox(this), boxName, toggle ? -1 : member);
     box->move(Tw(leftTwips), Tw(topTwips));
     box->raise();
     // Every box is a stop of Tab at first, so that the tab order can place it (it passes over
@@ -222,15 +256,35 @@ void EditorWindow::buildCheckBox(Group group, int member, PictureBox *&box, QLab
     m_checkBoxes[label] = which;
     m_checkBoxes[box] = which;
     m_captions[box] = label;
+    boxSlot(group, member) = box;
+}
+
+PictureBox *&EditorWindow::boxSlot(Group group, int member)
+{
+    switch (group) {
+    case Group::Date:
+        return m_dateBoxes[member];
+    case Group::Time:
+        return m_timeBoxes[member];
+    case Group::Msg:
+        return m_msgBoxes[member];
+    case Group::Sound:
+        return m_soundBoxes[member];
+    case Group::HideWin:
+        return m_hideWinBox;
+    case Group::OffComp:
+        break;
+    }
+    return m_offCompBox;
 }
 
 void EditorWindow::Load()
 {
     const qreal ratio = Pictures::PictureRatio();
-    for (int i = 0; i < int(imgPic.size()); ++i)
-        imgPic[i] = Pictures::EditorPicture(i, ratio);
+    for (int i = 0; i < int(m_pictures.size()); ++i)
+        m_pictures[i] = Pictures::EditorPicture(i, ratio);
     for (int i = 0; i < 10; ++i)
-        showPicture(picDownUp[i], kArrows[i].step > 0 ? ArrowUp : ArrowDown);
+        showPicture(m_arrows[i], kArrows[i].step > 0 ? ArrowUp : ArrowDown);
     // The openers run this again once they have set the values, so the boxes show them.
     for (Group group : {Group::Date, Group::Time, Group::Sound, Group::Msg}) {
         const std::span<bool> flags = radioFlags(group);
@@ -281,13 +335,13 @@ std::span<PictureBox *const> EditorWindow::radioBoxes(Group group) const
 {
     switch (group) {
     case Group::Date:
-        return picChDate;
+        return m_dateBoxes;
     case Group::Time:
-        return picChTime;
+        return m_timeBoxes;
     case Group::Msg:
-        return picChMsg;
+        return m_msgBoxes;
     case Group::Sound:
-        return picChSound;
+        return m_soundBoxes;
     default:
         return {};
     }
@@ -305,15 +359,15 @@ bool *EditorWindow::toggleFlag(Group group)
 PictureBox *EditorWindow::toggleBox(Group group) const
 {
     if (group == Group::HideWin)
-        return picChHideW;
+        return m_hideWinBox;
     if (group == Group::OffComp)
-        return picChOffC;
+        return m_offCompBox;
     return nullptr;
 }
 
 void EditorWindow::showPicture(PictureBox *box, int picture)
 {
-    box->setPicture(picture, imgPic[picture]);
+    box->setPicture(picture, m_pictures[picture]);
 }
 
 void EditorWindow::checkBoxPressed(CheckBox which)
@@ -356,18 +410,18 @@ void EditorWindow::checkBoxReleased(CheckBox which)
 void EditorWindow::enableGroupControls(Group group, bool on)
 {
     if (group == Group::Msg) {
-        Text1->setEnabled(on);
+        m_messageText->setEnabled(on);
     } else if (group == Group::Sound) {
-        Text2->setEnabled(on);
-        Command2->setEnabled(on);
+        m_soundPath->setEnabled(on);
+        m_browseButton->setEnabled(on);
     }
 }
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto field = std::find(lblText.begin(), lblText.end(), watched);
-    if (field != lblText.end())
-        return fieldEvent(int(field - lblText.begin()), event);
+    const auto field = std::find(m_fields.begin(), m_fields.end(), watched);
+    if (field != m_fields.end())
+        return fieldEvent(int(field - m_fields.begin()), event);
     const auto caption = m_checkBoxes.find(watched);
     if (caption != m_checkBoxes.end() && m_captions.contains(watched))
         return checkBoxEvent(caption->second, m_captions.at(watched), event);
@@ -404,7 +458,7 @@ void EditorWindow::markFocus(QLabel *label, bool focused, bool field)
 bool EditorWindow::fieldEvent(int field, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        markFocus(lblText[field], event->type() == QEvent::FocusIn, true);
+        markFocus(m_fields[field], event->type() == QEvent::FocusIn, true);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -456,9 +510,9 @@ void EditorWindow::showField(int label, qint16 value)
     if (label == Month)
         ShowMonthName();
     else if (label == Year)
-        lblText[Year]->setText(QString::number(value));
+        m_fields[Year]->setText(QString::number(value));
     else
-        lblText[label]->setText(TwoDigits(value));
+        m_fields[label]->setText(TwoDigits(value));
 }
 
 void EditorWindow::showValues()
@@ -473,7 +527,7 @@ void EditorWindow::showValues()
 void EditorWindow::ShowMonthName()
 {
     if (m_state.EditMonth >= 1 && m_state.EditMonth <= 12)
-        lblText[Month]->setText(MonthGenitive(quint8(m_state.EditMonth)));
+        m_fields[Month]->setText(MonthGenitive(quint8(m_state.EditMonth)));
 }
 
 void EditorWindow::arrowStep(int index)
@@ -493,24 +547,24 @@ void EditorWindow::arrowStep(int index)
 
 void EditorWindow::arrowPressed(int index)
 {
-    ArrowHeld.fill(false);
-    ArrowHeld[index] = true;
-    showPicture(picDownUp[index], kArrows[index].step > 0 ? ArrowUpHeld : ArrowDownHeld);
+    m_arrowHeld.fill(false);
+    m_arrowHeld[index] = true;
+    showPicture(m_arrows[index], kArrows[index].step > 0 ? ArrowUpHeld : ArrowDownHeld);
     arrowStep(index);
-    Timer1.start();
+    m_arrowTimer->start();
 }
 
 void EditorWindow::arrowReleased(int index)
 {
-    showPicture(picDownUp[index], kArrows[index].step > 0 ? ArrowUp : ArrowDown);
-    ArrowHeld[index] = false;
-    Timer1.stop();
+    showPicture(m_arrows[index], kArrows[index].step > 0 ? ArrowUp : ArrowDown);
+    m_arrowHeld[index] = false;
+    m_arrowTimer->stop();
 }
 
-void EditorWindow::Timer1Tick()
+void EditorWindow::stepHeldArrows()
 {
     for (int i = 0; i < 10; ++i) {
-        if (ArrowHeld[i])
+        if (m_arrowHeld[i])
             arrowStep(i);
     }
 }
@@ -573,7 +627,7 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
         if (flags[0] || flags[1])
             enableGroupControls(group, !flags[1]);
     }
-    Text1->setText(message);
+    m_messageText->setText(message);
     setSoundPath(soundPath);
     CenterOnScreen(this);
     ShowInFront(this, true);
@@ -581,14 +635,14 @@ void EditorWindow::OpenEditorForEdit(const QString &fileName)
 
 void EditorWindow::setSoundPath(const QString &path)
 {
-    Text2->setMaxLength(std::max(MaxSoundPathLength, int(path.size())));
-    Text2->setText(path);
+    m_soundPath->setMaxLength(std::max(kMaxSoundPathLength, int(path.size())));
+    m_soundPath->setText(path);
 }
 
 void EditorWindow::okClicked()
 {
-    const QString message = Text1->text();
-    const QString soundPath = Text2->text();
+    const QString message = m_messageText->text();
+    const QString soundPath = m_soundPath->text();
     const QDateTime stamp = m_clock.now();
     const bool written =
         m_state.EditingExisting
@@ -615,7 +669,7 @@ void EditorWindow::browseClicked()
 
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
-    Timer1.stop();
+    m_arrowTimer->stop();
     if (!m_saved)
         emit closedWithoutSaving();
     ChromeWindow::closeEvent(event);

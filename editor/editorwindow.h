@@ -4,7 +4,7 @@
 #include "editor/editorcontrols.h"
 #include "reminders/editorstate.h"
 
-#include <QTimer>
+#include "resources/pictures.h"
 
 #include <array>
 #include <map>
@@ -14,6 +14,7 @@ class Clock;
 class MessageCatalogue;
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 // `frmSet`: the reminder editor. Its values live in `EditorState`, which outlives the
 // window; the window is built afresh for every opening and destroyed when it closes.
@@ -32,39 +33,19 @@ public:
     void OpenEditorForEdit(const QString &fileName);
 
     // A path set by the program (read from the file, chosen in the sound browser) goes into
-    // `Text2` whole, even beyond the length that typing may reach.
+    // the sound path whole, even beyond the length that typing may reach.
     void setSoundPath(const QString &path);
 
-    // Sets `lblText(1)` to the month's name; a month outside 1..12 leaves it unchanged.
+    // Shows the month's name in its field; a month outside 1..12 leaves the field unchanged.
     void ShowMonthName();
 
-    // One tick of `Timer1`: every held arrow steps once.
-    void Timer1Tick();
+    // The repeat of a held arrow, every 250 ms ("Timer1"): every held arrow steps once.
+    void stepHeldArrows();
+    // Which of the ten arrows are held ("ArrowHeld"), in the order of their names.
+    const std::array<bool, 10> &arrowsHeld() const { return m_arrowHeld; }
 
-    // The controls, indexed as designed.
-    std::array<QLabel *, 5> lblText{}; // day, month, year, minute, hour
-    std::array<PictureBox *, 10> picDownUp{};
-    std::array<PictureBox *, 6> picChDate{};
-    std::array<QLabel *, 6> lblChDate{};
-    std::array<PictureBox *, 4> picChTime{};
-    std::array<QLabel *, 4> lblChTime{};
-    std::array<PictureBox *, 2> picChMsg{};
-    std::array<QLabel *, 2> lblChMsg{};
-    std::array<PictureBox *, 2> picChSound{};
-    std::array<QLabel *, 2> lblChSound{};
-    PictureBox *picChHideW = nullptr;
-    QLabel *lblChHideW = nullptr;
-    PictureBox *picChOffC = nullptr;
-    QLabel *lblChOffC = nullptr;
-    MessageTextBox *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QPushButton *Command2 = nullptr;         // Обзор
-    std::array<QPushButton *, 2> Command1{}; // Ok, Отмена
-    std::array<QPixmap, 12> imgPic;          // the picture store
-    std::array<bool, 10> ArrowHeld{};
-    QTimer Timer1;
-
-    static constexpr int MaxSoundPathLength = 1024;
+    // What may be typed into the sound path; a path set by the program may be longer.
+    static constexpr int kMaxSoundPathLength = 1024;
 
 signals:
     // Ok wrote the file; the editor closes right after.
@@ -95,8 +76,17 @@ private:
         int member;
     };
 
-    void buildCheckBox(Group group, int member, PictureBox *&box, QLabel *&label,
-                       const QString &caption, int leftTwips, int topTwips);
+    // The steps of building the window.
+    void buildFields();
+    void buildArrows();
+    void buildCheckBoxes();
+    void buildCheckBox(Group group, int member, const QString &caption, int leftTwips,
+                       int topTwips);
+    void buildTexts();
+    void buildButtons();
+    void placeInTabOrder();
+    PictureBox *&boxSlot(Group group, int member);
+
     std::span<bool> radioFlags(Group group);
     std::span<PictureBox *const> radioBoxes(Group group) const;
     bool *toggleFlag(Group group);
@@ -127,6 +117,22 @@ private:
 
     EditorState &m_state;
     MessageCatalogue &m_messages;
+    // The controls, each array in the order of the original design's indices.
+    std::array<QLabel *, 5> m_fields{}; // day, month, year, minute, hour
+    std::array<PictureBox *, 10> m_arrows{};
+    std::array<PictureBox *, 6> m_dateBoxes{};
+    std::array<PictureBox *, 4> m_timeBoxes{};
+    std::array<PictureBox *, 2> m_msgBoxes{};   // show, do not show
+    std::array<PictureBox *, 2> m_soundBoxes{}; // a sound file, none
+    PictureBox *m_hideWinBox = nullptr;
+    PictureBox *m_offCompBox = nullptr;
+    MessageTextBox *m_messageText = nullptr;
+    QLineEdit *m_soundPath = nullptr;
+    QPushButton *m_browseButton = nullptr;
+    std::array<QPushButton *, 2> m_buttons{};                     // Ok, Отмена
+    std::array<QPixmap, Pictures::EditorPictureCount> m_pictures; // the picture store
+    std::array<bool, 10> m_arrowHeld{};
+    QTimer *m_arrowTimer = nullptr;
     QString m_programDir;
     const Clock &m_clock;
     QString m_fileName; // the file being edited

@@ -85,12 +85,12 @@ QStringList PatternNameFilters(const QString &pattern)
 
 SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &platform,
                                        QWidget *parent, DriveSource drives)
-    : ChromeWindow(parent), m_messages(messages), m_drives(std::move(drives))
+    : ChromeWindow(parent), m_messages(messages), m_driveSource(std::move(drives))
 {
-    if (!m_drives.roots)
-        m_drives.roots = SystemDriveRoots;
-    if (!m_drives.isReady)
-        m_drives.isReady = SystemDriveReady;
+    if (!m_driveSource.roots)
+        m_driveSource.roots = SystemDriveRoots;
+    if (!m_driveSource.isReady)
+        m_driveSource.isReady = SystemDriveReady;
 
     setObjectName(QStringLiteral("frmOFile"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -100,90 +100,18 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
     addClosePicture(6330, 82);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
-    Drive1 = new QComboBox(this);
-    Drive1->setGeometry(TwRect(160, 570, 3135, 315));
-    Combo1 = new QComboBox(this); // not editable: no typing
-    Combo1->setGeometry(TwRect(3420, 570, 3135, 315));
-
-    // Hidden folders and files stay out of sight, as in the program's other listings.
-    m_dirs = new QFileSystemModel(this);
-    m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_dirs->sort(0);
-    m_tree = new FolderTreeModel(this);
-    m_tree->setSourceModel(m_dirs);
-    Dir1 = new QTreeView(this);
-    Dir1->setGeometry(TwRect(160, 1080, 3135, 2340));
-    Dir1->setModel(m_tree);
-    Dir1->setHeaderHidden(true);
-    for (int column = 1; column < m_dirs->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->setUniformRowHeights(true);
-    Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
-    m_files = new QFileSystemModel(this);
-    m_files->setFilter(QDir::Files);
-    m_files->setNameFilterDisables(false);
-    m_files->sort(0);
-    File1 = new QListView(this);
-    File1->setGeometry(TwRect(3420, 1100, 3135, 2370));
-    File1->setModel(m_files);
-    File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
-    Label1 = new QLabel(this);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(TwRect(165, 3720, 3135, 255));
-
-    Command1[0] = MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 3645, 1095, 375), this);
-    Command1[1] = MakeWordButton(QStringLiteral("Отмена"), TwRect(5460, 3645, 1095, 375), this);
-    connect(Command1[0], &QPushButton::clicked, this, &SoundBrowserWindow::accept);
-    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
-
-    const QStringList roots = m_drives.roots();
-    for (const QString &root : roots)
-        Drive1->addItem(DriveText(root), root);
-    Combo1->addItems(Patterns);
-
-    // The process's current folder and its drive are where the browser starts.
-    const QString start = QDir::currentPath();
-    int startDrive = driveIndexOf(start);
-    if (startDrive < 0) {
-        const QString root = QStorageInfo(start).rootPath();
-        Drive1->insertItem(0, DriveText(root), root);
-        startDrive = 0;
-    }
-    Drive1->setCurrentIndex(startDrive);
-    showFolder(Drive1->itemData(startDrive).toString(), start);
-
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &SoundBrowserWindow::changeDrive);
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &SoundBrowserWindow::refreshFileList);
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &SoundBrowserWindow::folderClicked);
-    connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &SoundBrowserWindow::fileSelected);
-    // A double-click or Enter on a file takes it, as Ok does.
-    connect(File1, &QAbstractItemView::doubleClicked, this, &SoundBrowserWindow::accept);
-    File1->installEventFilter(this);
-    // Folders arrive, and are sorted, a little after the tree is shown: the current folder
-    // stays in sight through that when it was in sight before.
-    const auto remember = [this] {
-        m_currentInSight =
-            Dir1->viewport()->rect().intersects(Dir1->visualRect(Dir1->currentIndex()));
-    };
-    const auto keep = [this] {
-        if (m_currentInSight)
-            Dir1->scrollTo(Dir1->currentIndex());
-    };
-    connect(m_tree, &QAbstractItemModel::rowsAboutToBeInserted, this, remember);
-    connect(m_tree, &QAbstractItemModel::rowsInserted, this, keep);
-    connect(m_tree, &QAbstractItemModel::layoutAboutToBeChanged, this, remember);
-    connect(m_tree, &QAbstractItemModel::layoutChanged, this, keep);
+    buildLists();
+    buildButtons();
+    startInCurrentFolder();
+    connectLists();
+    keepCurrentFolderInSight();
 
     // The load: "*.wav" first, the file list with it, then the lists' colour.
-    Combo1->setCurrentIndex(0);
+    m_patterns->setCurrentIndex(0);
     refreshFileList();
-    for (QWidget *list : {static_cast<QWidget *>(Dir1), static_cast<QWidget *>(File1),
-                          static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Combo1)}) {
+    for (QWidget *list :
+         {static_cast<QWidget *>(m_folderTree), static_cast<QWidget *>(m_fileList),
+          static_cast<QWidget *>(m_driveList), static_cast<QWidget *>(m_patterns)}) {
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, Pictures::ListBlue);
         pal.setColor(QPalette::Button, Pictures::ListBlue);
@@ -202,6 +130,105 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
     CenterOnScreen(this);
 }
 
+void SoundBrowserWindow::buildLists()
+{
+    m_driveList = Named(new QComboBox(this), "Drive1");
+    m_driveList->setGeometry(TwRect(160, 570, 3135, 315));
+    m_patterns = Named(new QComboBox(this), "Combo1"); // not editable: no typing
+    m_patterns->setGeometry(TwRect(3420, 570, 3135, 315));
+
+    // Hidden folders and files stay out of sight, as in the program's other listings.
+    m_dirs = new QFileSystemModel(this);
+    m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_dirs->sort(0);
+    m_tree = new FolderTreeModel(this);
+    m_tree->setSourceModel(m_dirs);
+    m_folderTree = Named(new QTreeView(this), "Dir1");
+    m_folderTree->setGeometry(TwRect(160, 1080, 3135, 2340));
+    m_folderTree->setModel(m_tree);
+    m_folderTree->setHeaderHidden(true);
+    for (int column = 1; column < m_dirs->columnCount(); ++column)
+        m_folderTree->hideColumn(column); // the name alone, no size or date
+    m_folderTree->setUniformRowHeights(true);
+    m_folderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_files = new QFileSystemModel(this);
+    m_files->setFilter(QDir::Files);
+    m_files->setNameFilterDisables(false); // files the pattern leaves out are not shown at all
+    m_files->sort(0);
+    m_fileList = Named(new QListView(this), "File1");
+    m_fileList->setGeometry(TwRect(3420, 1100, 3135, 2370));
+    m_fileList->setModel(m_files);
+    m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_chosenName = Named(new QLabel(this), "Label1");
+    m_chosenName->setTextFormat(Qt::PlainText);
+    m_chosenName->setGeometry(TwRect(165, 3720, 3135, 255));
+}
+
+void SoundBrowserWindow::buildButtons()
+{
+    m_buttons[0] = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 3645, 1095, 375), this),
+                         "Command1", 0);
+    m_buttons[1] =
+        Named(MakeWordButton(QStringLiteral("Отмена"), TwRect(5460, 3645, 1095, 375), this),
+              "Command1", 1);
+    connect(m_buttons[0], &QPushButton::clicked, this, &SoundBrowserWindow::accept);
+    connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
+}
+
+void SoundBrowserWindow::startInCurrentFolder()
+{
+    const QStringList roots = m_driveSource.roots();
+    for (const QString &root : roots)
+        m_driveList->addItem(DriveText(root), root);
+    m_patterns->addItems(Patterns);
+
+    // The process's current folder and its drive are where the browser starts.
+    const QString start = QDir::currentPath();
+    int startDrive = driveIndexOf(start);
+    if (startDrive < 0) {
+        const QString root = QStorageInfo(start).rootPath();
+        m_driveList->insertItem(0, DriveText(root), root);
+        startDrive = 0;
+    }
+    m_driveList->setCurrentIndex(startDrive);
+    showFolder(m_driveList->itemData(startDrive).toString(), start);
+}
+
+void SoundBrowserWindow::connectLists()
+{
+    connect(m_driveList, &QComboBox::currentIndexChanged, this, &SoundBrowserWindow::changeDrive);
+    connect(m_patterns, &QComboBox::currentIndexChanged, this,
+            &SoundBrowserWindow::refreshFileList);
+    connect(m_folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SoundBrowserWindow::folderClicked);
+    connect(m_fileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SoundBrowserWindow::fileSelected);
+    // A double-click or Enter on a file takes it, as Ok does.
+    connect(m_fileList, &QAbstractItemView::doubleClicked, this, &SoundBrowserWindow::accept);
+    m_fileList->installEventFilter(this);
+}
+
+void SoundBrowserWindow::keepCurrentFolderInSight()
+{
+    // Folders arrive, and are sorted, a little after the tree is shown: the current folder
+    // stays in sight through that when it was in sight before.
+    const auto remember = [this] {
+        m_currentInSight = m_folderTree->viewport()->rect().intersects(
+            m_folderTree->visualRect(m_folderTree->currentIndex()));
+    };
+    const auto keep = [this] {
+        if (m_currentInSight)
+            m_folderTree->scrollTo(m_folderTree->currentIndex());
+    };
+    connect(m_tree, &QAbstractItemModel::rowsAboutToBeInserted, this, remember);
+    connect(m_tree, &QAbstractItemModel::rowsInserted, this, keep);
+    connect(m_tree, &QAbstractItemModel::layoutAboutToBeChanged, this, remember);
+    connect(m_tree, &QAbstractItemModel::layoutChanged, this, keep);
+}
+
 SoundBrowserWindow::~SoundBrowserWindow() = default;
 
 QString SoundBrowserWindow::folder() const
@@ -217,7 +244,7 @@ QString SoundBrowserWindow::fileListFolder() const
 QStringList SoundBrowserWindow::listedFiles() const
 {
     QStringList names;
-    const QModelIndex root = File1->rootIndex();
+    const QModelIndex root = m_fileList->rootIndex();
     for (int row = 0; row < m_files->rowCount(root); ++row)
         names << m_files->fileName(m_files->index(row, 0, root));
     return names;
@@ -225,15 +252,15 @@ QStringList SoundBrowserWindow::listedFiles() const
 
 void SoundBrowserWindow::changeDrive()
 {
-    const QString root = Drive1->currentData().toString();
-    if (!m_drives.isReady(root)) {
+    const QString root = m_driveList->currentData().toString();
+    if (!m_driveSource.isReady(root)) {
         // The tree and the file list stay where they were.
         m_messages.MessageOwner = this;
-        m_messages.ShowMessage(Message::DriveNotReady, Drive1->currentText());
+        m_messages.ShowMessage(Message::DriveNotReady, m_driveList->currentText());
     } else {
         // The current folder of the drive the program started on; the root of any other.
         const QString start = QDir::currentPath();
-        const bool startDrive = driveIndexOf(start) == Drive1->currentIndex();
+        const bool startDrive = driveIndexOf(start) == m_driveList->currentIndex();
         showFolder(root, startDrive ? start : root);
     }
     refreshFileList();
@@ -242,10 +269,10 @@ void SoundBrowserWindow::changeDrive()
 int SoundBrowserWindow::driveIndexOf(const QString &path) const
 {
     int found = -1;
-    for (int i = 0; i < Drive1->count(); ++i) {
-        const QString root = Drive1->itemData(i).toString();
+    for (int i = 0; i < m_driveList->count(); ++i) {
+        const QString root = m_driveList->itemData(i).toString();
         if (IsUnder(path, root) &&
-            (found < 0 || root.size() > Drive1->itemData(found).toString().size()))
+            (found < 0 || root.size() > m_driveList->itemData(found).toString().size()))
             found = i;
     }
     return found;
@@ -253,8 +280,8 @@ int SoundBrowserWindow::driveIndexOf(const QString &path) const
 
 void SoundBrowserWindow::acknowledgeDriveMessage()
 {
-    if (Drive1->count() > 1)
-        Drive1->setCurrentIndex(1); // a drive other than the one shown is a new drive change
+    if (m_driveList->count() > 1)
+        m_driveList->setCurrentIndex(1); // a drive other than the one shown is a new drive change
     refreshFileList();
 }
 
@@ -264,11 +291,11 @@ void SoundBrowserWindow::showFolder(const QString &root, const QString &path)
     m_dirs->setRootPath(root);
     const QModelIndex top = m_dirs->index(root);
     m_tree->setTop(top);
-    Dir1->setRootIndex(m_tree->mapFromSource(top.parent()));
+    m_folderTree->setRootIndex(m_tree->mapFromSource(top.parent()));
     const QModelIndex current = m_tree->mapFromSource(m_dirs->index(path));
-    Dir1->setCurrentIndex(current);
-    Dir1->expand(current);
-    Dir1->scrollTo(current);
+    m_folderTree->setCurrentIndex(current);
+    m_folderTree->expand(current);
+    m_folderTree->scrollTo(current);
 }
 
 void SoundBrowserWindow::folderClicked(const QModelIndex &index)
@@ -281,25 +308,25 @@ void SoundBrowserWindow::folderClicked(const QModelIndex &index)
 
 void SoundBrowserWindow::refreshFileList()
 {
-    m_files->setNameFilters(PatternNameFilters(Combo1->currentText()));
-    File1->setRootIndex(m_files->setRootPath(m_folder));
-    File1->selectionModel()->clear(); // a fresh listing has nothing selected
+    m_files->setNameFilters(PatternNameFilters(m_patterns->currentText()));
+    m_fileList->setRootIndex(m_files->setRootPath(m_folder));
+    m_fileList->selectionModel()->clear(); // a fresh listing has nothing selected
 }
 
 void SoundBrowserWindow::fileSelected()
 {
-    const QModelIndexList chosen = File1->selectionModel()->selectedIndexes();
+    const QModelIndexList chosen = m_fileList->selectionModel()->selectedIndexes();
     if (!chosen.isEmpty())
-        Label1->setText(m_files->fileName(chosen.first()));
+        m_chosenName->setText(m_files->fileName(chosen.first()));
 }
 
 bool SoundBrowserWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == File1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_fileList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        const QModelIndex current = File1->currentIndex();
+        const QModelIndex current = m_fileList->currentIndex();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
-            File1->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            m_fileList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
             accept();
             return true;
         }
@@ -309,7 +336,7 @@ bool SoundBrowserWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SoundBrowserWindow::accept()
 {
-    const QModelIndexList chosen = File1->selectionModel()->selectedIndexes();
+    const QModelIndexList chosen = m_fileList->selectionModel()->selectedIndexes();
     if (!chosen.isEmpty()) {
         const QString path = folder() + QDir::separator() + m_files->fileName(chosen.first());
         // A reminder file keeps its path in code page 1251; what it cannot hold would come

@@ -49,13 +49,6 @@ public:
     // The names the file list shows, in its order.
     QStringList listedFiles() const;
 
-    QComboBox *Drive1 = nullptr;
-    QTreeView *Dir1 = nullptr;
-    QListView *File1 = nullptr;
-    QComboBox *Combo1 = nullptr;
-    QLabel *Label1 = nullptr;
-    std::array<QPushButton *, 2> Command1{}; // Ok, Отмена
-
 signals:
     // Ok with a file selected: the folder, the system's separator and the file's name.
     void fileChosen(const QString &path);
@@ -70,6 +63,13 @@ protected:
 private:
     class FolderTreeModel;
 
+    // The steps of building the window.
+    void buildLists();
+    void buildButtons();
+    void startInCurrentFolder();
+    void connectLists();
+    void keepCurrentFolderInSight();
+
     int driveIndexOf(const QString &path) const; // the innermost drive holding it, or -1
     void changeDrive();
     void acknowledgeDriveMessage();
@@ -80,7 +80,13 @@ private:
     void accept();
 
     MessageCatalogue &m_messages;
-    DriveSource m_drives;
+    DriveSource m_driveSource;
+    QComboBox *m_driveList = nullptr;
+    QComboBox *m_patterns = nullptr; // the kinds of sound file listed
+    QTreeView *m_folderTree = nullptr;
+    QListView *m_fileList = nullptr;
+    QLabel *m_chosenName = nullptr;           // the file selected in the list
+    std::array<QPushButton *, 2> m_buttons{}; // Ok, Отмена
     QFileSystemModel *m_dirs = nullptr;
     FolderTreeModel *m_tree = nullptr;
     QFileSystemModel *m_files = nullptr;

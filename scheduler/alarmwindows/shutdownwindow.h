@@ -2,26 +2,31 @@
 
 #include "chrome/windowchrome.h"
 
-#include <QTimer>
-
 #include <array>
 
 class Platform;
 class QLabel;
+class QTimer;
 
-// The countdown bar of `frmOff`: a blue rectangle as wide as the ticks so far.
+// The countdown bar ("picBar"): a blue rectangle one pixel wider with every tick.
 class CountdownBar : public QWidget
 {
+    Q_OBJECT
 public:
     using QWidget::QWidget;
-    int filled = 0;
+    int filled() const { return m_filled; }
+    void setFilled(int pixels);
 
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    int m_filled = 0;
 };
 
 // `frmOff`: warns that the computer is about to be switched off and starts the shutdown
-// request on the 382nd tick of its 100 ms timer, unless the user cancels first.
+// request on the 382nd tick of its 100 ms timer ("Timer1"), 38.2 s after it opened, unless
+// the user cancels first.
 class ShutdownWindow : public ChromeWindow
 {
     Q_OBJECT
@@ -30,15 +35,15 @@ public:
 
     explicit ShutdownWindow(Platform &platform, QWidget *parent = nullptr);
 
-    // One tick of `Timer1`.
+    // One tick of the countdown.
     void tick();
-
-    int ShutdownCounter = 0;
-    QTimer Timer1;
-    QLabel *Label1 = nullptr;
-    CountdownBar *picBar = nullptr;
-    std::array<QPushButton *, 2> Command1{}; // "Выключить", "Отмена"
+    // The ticks so far ("ShutdownCounter").
+    int shutdownCounter() const { return m_counter; }
 
 private:
     Platform &m_platform;
+    int m_counter = 0;
+    QTimer *m_timer = nullptr;
+    CountdownBar *m_bar = nullptr;
+    std::array<QPushButton *, 2> m_buttons{}; // "Выключить", "Отмена"
 };

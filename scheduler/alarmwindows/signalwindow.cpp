@@ -15,29 +15,26 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
     setAttribute(Qt::WA_DeleteOnClose);
     setTitle(QStringLiteral("Сообщение"), 3615, 3735);
 
-    Label1 = new QLabel(QStringLiteral("Сообщение"), this);
-    Label1->setTextFormat(Qt::PlainText); // the reminder's own text, never markup
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setFont(MessageFont());
+    m_message = Named(new QLabel(QStringLiteral("Сообщение"), this), "Label1");
+    m_message->setTextFormat(Qt::PlainText); // the reminder's own text, never markup
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_message->setFont(MessageFont());
+    m_message->setGeometry(TwRect(240, 600, 6975, 4695));
 
-    lblLate = new QLabel(this);
-    lblLate->setTextFormat(Qt::PlainText);
-    lblLate->setFont(MessageFont());
-    lblLate->setGeometry(TwRect(240, 5460, 5760, 375));
-    lblLate->hide();
+    m_lateLine = Named(new QLabel(this), "lblLate");
+    m_lateLine->setTextFormat(Qt::PlainText);
+    m_lateLine->setFont(MessageFont());
+    m_lateLine->setGeometry(TwRect(240, 5460, 5760, 375));
+    m_lateLine->hide();
 
-    Command2 = MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 4080, 1155, 375), this);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    setDefaultButton(Command2);
-    addClosePicture(3960, 360);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
-
-    // The load steps: the main window's look and size, then the controls' places.
+    m_okButton = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(6120, 5460, 1155, 375), this),
+                       "Command2");
+    connect(m_okButton, &QPushButton::clicked, this, &QWidget::close);
+    setDefaultButton(m_okButton);
     setFixedSize(Tw(7395), Tw(5955));
-    Label1->setGeometry(TwRect(240, 600, 6975, 4695));
-    Command2->move(Tw(6120), Tw(5460));
     addClosePicture(7020, 80);
+    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
     // It comes while the user may be typing in another program: a stray Return must not
     // close it unread, so it never takes the keyboard.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
@@ -50,12 +47,12 @@ SignalWindow::~SignalWindow() = default;
 
 void SignalWindow::setMessage(const QString &text, const QTime &due)
 {
-    Label1->setText(ToDisplayText(text));
-    lblLate->setText(
+    m_message->setText(ToDisplayText(text));
+    m_lateLine->setText(
         due.isValid()
             ? QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")))
             : QString());
-    lblLate->setVisible(due.isValid());
+    m_lateLine->setVisible(due.isValid());
 }
 
 void SignalWindow::playSound(const QString &soundSpec)

@@ -12,7 +12,7 @@ class SoundModule;
 class SoundPlayer;
 
 // `frmSignal`: shows a fired reminder's message, topmost and without taking the focus, and
-// owns the player `MP1` that plays its sound. Closing it ends the sound and destroys it.
+// owns the player that plays its sound. Closing it ends the sound and destroys it.
 class SignalWindow : public ChromeWindow
 {
     Q_OBJECT
@@ -29,16 +29,17 @@ public:
     void playSound(const QString &soundSpec);
     void stopSound();
 
-    QLabel *Label1 = nullptr;
-    QLabel *lblLate = nullptr;
-    QPushButton *Command2 = nullptr;
-    // Created when a sound is first played, so a system without decoders runs the rest.
-    SoundPlayer *MP1() const { return m_player.get(); }
+    // The player ("MP1"), created when a sound is first played, so that a session without
+    // sounds never loads the sound module; null before.
+    SoundPlayer *player() const { return m_player.get(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QLabel *m_message = nullptr;
+    QLabel *m_lateLine = nullptr; // when a reminder fires late, the time it was due
+    QPushButton *m_okButton = nullptr;
     SoundModule &m_sounds;
     QString m_programDir;
     std::unique_ptr<SoundPlayer> m_player;

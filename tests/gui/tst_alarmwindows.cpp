@@ -7,6 +7,7 @@
 #include "scheduler/sound/soundplayer.h"
 #include "tests/fakes/fakeplatform.h"
 #include "tests/gui/appfixture.h"
+#include "tests/gui/controls.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -99,19 +100,19 @@ void AlarmWindowsTest::messageWindowShowsPlainTextTopmost()
     SignalWindow *w = actions.signalWindow();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Сообщение"));
-    QCOMPARE(w->Label1->textFormat(), Qt::PlainText);
-    QVERIFY(w->Label1->wordWrap());
-    QCOMPARE(w->Label1->text(), QStringLiteral("<b>first</b>\nsecond"));
+    QCOMPARE(Label1(w)->textFormat(), Qt::PlainText);
+    QVERIFY(Label1(w)->wordWrap());
+    QCOMPARE(Label1(w)->text(), QStringLiteral("<b>first</b>\nsecond"));
     QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
     QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(!w->isDraggable());
     QCOMPARE(w->size(), QSize(493, 397));
-    QCOMPARE(w->Label1->geometry(), QRect(16, 40, 465, 313));
-    QCOMPARE(w->Command2->pos(), QPoint(408, 364));
+    QCOMPARE(Label1(w)->geometry(), QRect(16, 40, 465, 313));
+    QCOMPARE(Command2(w)->pos(), QPoint(408, 364));
     QCOMPARE(w->closePicture()->pos(), QPoint(468, 5));
     QVERIFY(platform.taskListWindows.contains(w));
-    QVERIFY(!w->MP1()); // no player until a sound is played
+    QVERIFY(!w->player()); // no player until a sound is played
 }
 
 void AlarmWindowsTest::laterMessageReplacesText()
@@ -124,14 +125,14 @@ void AlarmWindowsTest::laterMessageReplacesText()
     actions.showMessage(QStringLiteral("second"));
     QCOMPARE(actions.signalWindow(), first.data());
     QVERIFY(first->isVisible());
-    QCOMPARE(first->Label1->text(), QStringLiteral("second"));
+    QCOMPARE(Label1(first)->text(), QStringLiteral("second"));
 
     // Closed: the next reminder gets a window built afresh.
-    QTest::mouseClick(first->Command2, Qt::LeftButton);
+    QTest::mouseClick(Command2(first), Qt::LeftButton);
     QTRY_VERIFY(first.isNull());
     actions.showMessage(QStringLiteral("third"));
     QVERIFY(actions.signalWindow());
-    QCOMPARE(actions.signalWindow()->Label1->text(), QStringLiteral("third"));
+    QCOMPARE(Label1(actions.signalWindow())->text(), QStringLiteral("third"));
 }
 
 void AlarmWindowsTest::messageAlsoPostedAsNotification()
@@ -153,7 +154,7 @@ void AlarmWindowsTest::messageAlsoPostedAsNotification()
     actions.showMessage(QStringLiteral("third"));
     window = actions.signalWindow();
     const int withdrawals = platform.withdrawals;
-    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    QTest::mouseClick(Command2(window), Qt::LeftButton);
     QTRY_VERIFY(window.isNull());
     QCOMPARE(platform.withdrawals, withdrawals + 1);
     platform.notificationOk(); // a late answer to a closed window does nothing
@@ -165,22 +166,22 @@ void AlarmWindowsTest::lateMessageSaysWhenItWasDue()
     WindowAlarmActions actions(platform);
     actions.showMessage(QStringLiteral("on time"));
     SignalWindow *w = actions.signalWindow();
-    QVERIFY(!w->lblLate->isVisible());
+    QVERIFY(!lblLate(w)->isVisible());
 
     actions.showLateMessage(QStringLiteral("first\r\nsecond"), QTime(9, 0));
     QCOMPARE(actions.signalWindow(), w);
-    QCOMPARE(w->Label1->text(), QStringLiteral("first\nsecond"));
-    QVERIFY(w->lblLate->isVisible());
-    QCOMPARE(w->lblLate->text(), QStringLiteral("Должно было сработать в 9:00"));
-    QCOMPARE(w->lblLate->textFormat(), Qt::PlainText);
+    QCOMPARE(Label1(w)->text(), QStringLiteral("first\nsecond"));
+    QVERIFY(lblLate(w)->isVisible());
+    QCOMPARE(lblLate(w)->text(), QStringLiteral("Должно было сработать в 9:00"));
+    QCOMPARE(lblLate(w)->textFormat(), Qt::PlainText);
     // Below the message, beside "Ok".
-    QCOMPARE(w->lblLate->geometry(), QRect(16, 364, 384, 25));
+    QCOMPARE(lblLate(w)->geometry(), QRect(16, 364, 384, 25));
 
     actions.showLateMessage(QStringLiteral("later"), QTime(23, 5));
-    QCOMPARE(w->lblLate->text(), QStringLiteral("Должно было сработать в 23:05"));
+    QCOMPARE(lblLate(w)->text(), QStringLiteral("Должно было сработать в 23:05"));
     // A reminder on time replaces the text, and the window no longer says it is late.
     actions.showMessage(QStringLiteral("on time"));
-    QVERIFY(!w->lblLate->isVisible());
+    QVERIFY(!lblLate(w)->isVisible());
 }
 
 void AlarmWindowsTest::soundAloneLeavesWindowHidden()
@@ -193,9 +194,9 @@ void AlarmWindowsTest::soundAloneLeavesWindowHidden()
     SignalWindow *w = actions.signalWindow();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
-    QVERIFY(w->MP1());
-    QCOMPARE(w->MP1()->file(), tone);
-    QVERIFY(w->MP1()->isPlaying());
+    QVERIFY(w->player());
+    QCOMPARE(w->player()->file(), tone);
+    QVERIFY(w->player()->isPlaying());
 }
 
 void AlarmWindowsTest::closingStopsTheSound_data()
@@ -215,13 +216,13 @@ void AlarmWindowsTest::closingStopsTheSound()
     actions.showMessage(QStringLiteral("tea"));
     actions.playSound(tone);
     QPointer<SignalWindow> w = actions.signalWindow();
-    SoundPlayer *player = w->MP1();
+    SoundPlayer *player = w->player();
     QCOMPARE(player->file(), tone);
     QVERIFY(player->isPlaying());
     if (byClosePicture)
         w->closePicture()->click();
     else
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(Command2(w), Qt::LeftButton);
     QVERIFY(!w.isNull());
     QVERIFY(!player->isPlaying()); // stopped before the window goes
     QTRY_VERIFY(w.isNull());
@@ -269,7 +270,7 @@ void AlarmWindowsTest::onlyLocalFilesPlay()
     WindowAlarmActions actions(platform, dir.path(), {QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
     actions.showMessage(QStringLiteral("tea"));
     actions.playSound(tone); // the real player, playing
-    SoundPlayer *player = actions.signalWindow()->MP1();
+    SoundPlayer *player = actions.signalWindow()->player();
     QVERIFY(player && player->isPlaying());
 
     QElapsedTimer took;
@@ -317,7 +318,7 @@ void AlarmWindowsTest::localFilesPlay()
     QDir::setCurrent(QDir::tempPath());
     actions.playSound(spec);
     QDir::setCurrent(before);
-    SoundPlayer *player = actions.signalWindow()->MP1();
+    SoundPlayer *player = actions.signalWindow()->player();
     QVERIFY(player);
     QCOMPARE(player->file(), played);
     QVERIFY(player->isPlaying());
@@ -336,7 +337,7 @@ void AlarmWindowsTest::missingSoundModule()
         actions.showMessage(QStringLiteral("tea"));
         actions.playSound(tone);
         QVERIFY(actions.signalWindow()->isVisible());
-        QVERIFY(!actions.signalWindow()->MP1());
+        QVERIFY(!actions.signalWindow()->player());
     }
     QCOMPARE(reports.size(), 1); // said once, not at every sound
     QVERIFY(reports[0].startsWith(QStringLiteral("sounds are unavailable")));
@@ -353,19 +354,19 @@ void AlarmWindowsTest::countdownRunsOut()
     QVERIFY(off->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(off->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QCOMPARE(off->size(), QSize(424, 162));
-    QCOMPARE(off->picBar->geometry(), QRect(20, 88, 385, 13));
-    QVERIFY(off->Timer1.isActive());
-    QCOMPARE(off->Timer1.interval(), 100);
-    off->Timer1.stop(); // the test drives the ticks
+    QCOMPARE(picBar(off)->geometry(), QRect(20, 88, 385, 13));
+    QVERIFY(Timer1(off)->isActive());
+    QCOMPARE(Timer1(off)->interval(), 100);
+    Timer1(off)->stop(); // the test drives the ticks
     for (int tick = 1; tick <= 381; ++tick)
         off->tick();
-    QCOMPARE(off->picBar->filled, 380);
+    QCOMPARE(picBar(off)->filled(), 380);
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
-    off->Timer1.start();
+    Timer1(off)->start();
     off->tick(); // tick 382
-    QCOMPARE(off->picBar->filled, 381);
+    QCOMPARE(picBar(off)->filled(), 381);
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
-    QVERIFY(!off->Timer1.isActive());
+    QVERIFY(!Timer1(off)->isActive());
     QVERIFY(off->isVisible()); // left open after expiry
 }
 
@@ -375,10 +376,10 @@ void AlarmWindowsTest::countdownCancelledAt381()
     WindowAlarmActions actions(platform);
     actions.showShutdownCountdown();
     QPointer<ShutdownWindow> off = actions.shutdownWindow();
-    off->Timer1.stop();
+    Timer1(off)->stop();
     for (int tick = 1; tick <= 381; ++tick)
         off->tick();
-    QTest::mouseClick(off->Command1[1], Qt::LeftButton); // "Отмена"
+    QTest::mouseClick(Command1(off, 1), Qt::LeftButton); // "Отмена"
     QTRY_VERIFY(off.isNull());
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
@@ -389,10 +390,10 @@ void AlarmWindowsTest::shutDownNowThenAgainAtEnd()
     WindowAlarmActions actions(platform);
     actions.showShutdownCountdown();
     ShutdownWindow *off = actions.shutdownWindow();
-    off->Timer1.stop();
+    Timer1(off)->stop();
     for (int tick = 1; tick <= 100; ++tick)
         off->tick();
-    QTest::mouseClick(off->Command1[0], Qt::LeftButton); // "Выключить"
+    QTest::mouseClick(Command1(off, 0), Qt::LeftButton); // "Выключить"
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
     QVERIFY(off->isVisible());
     for (int tick = 101; tick <= 382; ++tick)
@@ -406,14 +407,14 @@ void AlarmWindowsTest::secondCountdownOnlyShowsRunningOne()
     WindowAlarmActions actions(platform);
     actions.showShutdownCountdown();
     ShutdownWindow *off = actions.shutdownWindow();
-    off->Timer1.stop();
+    Timer1(off)->stop();
     for (int tick = 1; tick <= 50; ++tick)
         off->tick();
     off->hide();
     actions.showShutdownCountdown();
     QCOMPARE(actions.shutdownWindow(), off);
     QVERIFY(off->isVisible());
-    QCOMPARE(off->ShutdownCounter, 50);
+    QCOMPARE(off->shutdownCounter(), 50);
 }
 
 void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
@@ -422,14 +423,14 @@ void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
     WindowAlarmActions actions(platform);
     actions.showShutdownCountdown();
     QPointer<ShutdownWindow> off = actions.shutdownWindow();
-    off->Timer1.stop();
+    Timer1(off)->stop();
     for (int tick = 1; tick <= 50; ++tick)
         off->tick();
     off->closePicture()->click();
     QTRY_VERIFY(off.isNull());
     actions.showShutdownCountdown();
-    QCOMPARE(actions.shutdownWindow()->ShutdownCounter, 0);
-    QCOMPARE(actions.shutdownWindow()->picBar->filled, 0);
+    QCOMPARE(actions.shutdownWindow()->shutdownCounter(), 0);
+    QCOMPARE(picBar(actions.shutdownWindow())->filled(), 0);
 }
 
 void AlarmWindowsTest::countdownKeysNeverShutDown_data()
@@ -497,8 +498,8 @@ void AlarmWindowsTest::allFourActionsFromOneReminder()
     QCOMPARE(f.platform.count(FakePlatform::Call::MinimiseAllWindows), 1);
     auto *signal = qobject_cast<SignalWindow *>(TopLevel(QStringLiteral("frmSignal")));
     QVERIFY(signal && signal->isVisible());
-    QCOMPARE(signal->Label1->text(), QStringLiteral("all at once"));
-    QVERIFY(!signal->MP1()); // a missing file: nothing to play
+    QCOMPARE(Label1(signal)->text(), QStringLiteral("all at once"));
+    QVERIFY(!signal->player()); // a missing file: nothing to play
     auto *off = qobject_cast<ShutdownWindow *>(TopLevel(QStringLiteral("frmOff")));
     QVERIFY(off && off->isVisible());
     QCOMPARE(f.platform.count(FakePlatform::Call::StartShutdown), 0);

@@ -3,6 +3,7 @@
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
+#include "tests/gui/controls.h"
 
 #include "buildinfo.h"
 
@@ -104,19 +105,19 @@ void DialogsTest::catalogue()
     QVERIFY(box->isVisible());
     QCOMPARE(messages.MessageNumber, number);
     QCOMPARE(box->windowTitle(), title);
-    QCOMPARE(box->Label2[0]->text(), title);
-    QCOMPARE(box->Label2[1]->text(), title);
-    QCOMPARE(box->Label1->text(), text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QVERIFY(box->imgTMsg->isVisible());
+    QCOMPARE(Label2(box, 0)->text(), title);
+    QCOMPARE(Label2(box, 1)->text(), title);
+    QCOMPARE(Label1(box)->text(), text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(imgTMsg(box)->isVisible());
     QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(box->size(), QSize(356, 148));
     // One-button messages show "Ok" at the right-hand place.
-    QCOMPARE(box->Command1[0]->text(), buttons[0]);
-    QCOMPARE(box->Command1[0]->pos(), QPoint(buttons.size() == 2 ? 192 : 272, 112));
-    QCOMPARE(box->Command1[1]->isVisible(), buttons.size() == 2);
+    QCOMPARE(Command1(box, 0)->text(), buttons[0]);
+    QCOMPARE(Command1(box, 0)->pos(), QPoint(buttons.size() == 2 ? 192 : 272, 112));
+    QCOMPARE(Command1(box, 1)->isVisible(), buttons.size() == 2);
     if (buttons.size() == 2) {
-        QCOMPARE(box->Command1[1]->text(), buttons[1]);
-        QCOMPARE(box->Command1[1]->pos(), QPoint(272, 112));
+        QCOMPARE(Command1(box, 1)->text(), buttons[1]);
+        QCOMPARE(Command1(box, 1)->pos(), QPoint(272, 112));
     }
 }
 
@@ -152,7 +153,7 @@ void DialogsTest::ownerDisabledUntilAnswered()
     QVERIFY(!owner.isEnabled());
 
     QPointer<MessageBoxWindow> box = messages.box();
-    QTest::mouseClick(box->Command1[button], Qt::LeftButton);
+    QTest::mouseClick(Command1(box, button), Qt::LeftButton);
     QCOMPARE(runs, actionsRun);
     QCOMPARE(owner.isEnabled(), ownerEnabledAfter);
     if (ownerEnabledAfter)
@@ -195,13 +196,13 @@ void DialogsTest::messageRightAfterAnswerIsShown()
     MessageCatalogue messages;
     messages.setAction(2, [&messages] { messages.ShowMessage(2, QStringLiteral("/media/cd")); });
     messages.ShowMessage(2, QStringLiteral("d:"));
-    QCOMPARE(messages.box()->Label1->text(),
+    QCOMPARE(Label1(messages.box())->text(),
              QStringLiteral("Нет доступа к D:\n\nУстройство не готово."));
-    QTest::mouseClick(messages.box()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
     QVERIFY(messages.box());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(messages.box() && messages.box()->isVisible());
-    QCOMPARE(messages.box()->Label1->text(),
+    QCOMPARE(Label1(messages.box())->text(),
              QStringLiteral("Нет доступа к /media/cd\n\nУстройство не готово."));
 }
 
@@ -209,8 +210,8 @@ void DialogsTest::messageTextIsPlain()
 {
     MessageCatalogue messages;
     messages.ShowMessage(1, QStringLiteral("<b>bold</b> &amp;"));
-    QCOMPARE(messages.box()->Label1->textFormat(), Qt::PlainText);
-    QVERIFY(messages.box()->Label1->text().contains(QStringLiteral("<b>bold</b> &amp;")));
+    QCOMPARE(Label1(messages.box())->textFormat(), Qt::PlainText);
+    QVERIFY(Label1(messages.box())->text().contains(QStringLiteral("<b>bold</b> &amp;")));
 }
 
 void DialogsTest::keyboard_data()
@@ -257,22 +258,22 @@ void DialogsTest::aboutWindowLayoutAndHover()
     QVERIFY(about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(about.isDraggable());
     QCOMPARE(about.closePicture()->toolTip(), QStringLiteral("Закрыть окно"));
-    QCOMPARE(about.Label1.at(0)->text(), QStringLiteral("Klokka vard v.2.00.0001"));
-    QCOMPARE(about.Label1.at(4)->text(), QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS));
-    QCOMPARE(about.Label1.at(4)->toolTip(), QStringLiteral("Пишите: " KLOKKAVARD_SUPPORT_ADDRESS));
-    QVERIFY(about.Label1.at(4)->font().underline());
+    QCOMPARE(Label1(&about, 0)->text(), QStringLiteral("Klokka vard v.2.00.0001"));
+    QCOMPARE(Label1(&about, 4)->text(), QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS));
+    QCOMPARE(Label1(&about, 4)->toolTip(), QStringLiteral("Пишите: " KLOKKAVARD_SUPPORT_ADDRESS));
+    QVERIFY(Label1(&about, 4)->font().underline());
 
     QVERIFY(!about.addressHighlighted());
-    MoveOver(about.Label1.at(4));
+    MoveOver(Label1(&about, 4));
     QVERIFY(about.addressHighlighted());
-    QCOMPARE(about.Label1.at(4)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(Label1(&about, 4)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     // The "Ok" button does not reset it; another text line does.
-    MoveOver(about.Command2);
+    MoveOver(Command2(&about));
     QVERIFY(about.addressHighlighted());
-    MoveOver(about.Label1.at(1));
+    MoveOver(Label1(&about, 1));
     QVERIFY(!about.addressHighlighted());
-    QCOMPARE(about.Label1.at(4)->palette().color(QPalette::WindowText), QColor(Qt::black));
-    MoveOver(about.Label1.at(4));
+    QCOMPARE(Label1(&about, 4)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    MoveOver(Label1(&about, 4));
     MoveOver(&about); // the background
     QVERIFY(!about.addressHighlighted());
 }
@@ -284,7 +285,7 @@ void DialogsTest::aboutLinkOpensMailAndCloses()
     for (int line : {4, 0}) {
         QPointer<AboutWindow> about = new AboutWindow;
         about->show();
-        QTest::mouseClick(about->Label1.at(line), Qt::LeftButton);
+        QTest::mouseClick(Label1(about, line), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
@@ -315,10 +316,10 @@ void DialogsTest::aboutLinkWantsPressAndReleaseOnIt()
     about->show();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     // The release goes to the line that had the press, wherever the pointer is by then.
-    QLabel *grabbed = about->Label1.at(pressed >= 0 ? pressed : released);
-    const QPoint end =
-        released >= 0 ? grabbed->mapFrom(about, about->Label1.at(released)->geometry().center())
-                      : QPoint(about->width() + 40, -40);
+    QLabel *grabbed = Label1(about, pressed >= 0 ? pressed : released);
+    const QPoint end = released >= 0
+                           ? grabbed->mapFrom(about, Label1(about, released)->geometry().center())
+                           : QPoint(about->width() + 40, -40);
     if (pressed >= 0)
         QTest::mousePress(grabbed, Qt::LeftButton);
     QTest::mouseRelease(grabbed, Qt::LeftButton, {}, end);

@@ -7,6 +7,7 @@
 #include "reminders/codepage1251.h"
 #include "reminders/remindertable.h"
 #include "tests/fakes/fakeclock.h"
+#include "tests/gui/controls.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -110,34 +111,58 @@ QStringList Tail(const QString &message, const QString &winMsg, const QString &s
             QStringLiteral("[end]"),      kRule};
 }
 
-std::span<PictureBox *const> Boxes(EditorWindow *e, const QString &group)
+// The five fields ("lblText") and the ten arrows ("picDownUp"), in the order of their names.
+QList<QLabel *> Fields(EditorWindow *e)
 {
+    QList<QLabel *> fields;
+    for (int i = 0; i < 5; ++i)
+        fields << Control<QLabel>(e, QStringLiteral("lblText"), i);
+    return fields;
+}
+
+QList<PictureBox *> Arrows(EditorWindow *e)
+{
+    QList<PictureBox *> arrows;
+    for (int i = 0; i < 10; ++i)
+        arrows << Control<PictureBox>(e, QStringLiteral("picDownUp"), i);
+    return arrows;
+}
+
+// The boxes of a group; a toggle is a group of one.
+QList<PictureBox *> Boxes(EditorWindow *e, const QString &group)
+{
+    const auto array = [e](const QString &name, int size) {
+        QList<PictureBox *> boxes;
+        for (int i = 0; i < size; ++i)
+            boxes << Control<PictureBox>(e, name, i);
+        return boxes;
+    };
     if (group == u"date")
-        return e->picChDate;
+        return array(QStringLiteral("picChDate"), 6);
     if (group == u"time")
-        return e->picChTime;
+        return array(QStringLiteral("picChTime"), 4);
     if (group == u"msg")
-        return e->picChMsg;
+        return array(QStringLiteral("picChMsg"), 2);
     if (group == u"sound")
-        return e->picChSound;
+        return array(QStringLiteral("picChSound"), 2);
     if (group == u"hide")
-        return std::span<PictureBox *const>(&e->picChHideW, 1);
-    return std::span<PictureBox *const>(&e->picChOffC, 1);
+        return {Control<PictureBox>(e, QStringLiteral("picChHideW"))};
+    return {Control<PictureBox>(e, QStringLiteral("picChOffC"))};
 }
 
 QLabel *Caption(EditorWindow *e, const QString &group, int member)
 {
     if (group == u"date")
-        return e->lblChDate[member];
+        return Control<QLabel>(e, QStringLiteral("lblChDate"), member);
     if (group == u"time")
-        return e->lblChTime[member];
+        return Control<QLabel>(e, QStringLiteral("lblChTime"), member);
     if (group == u"msg")
-        return e->lblChMsg[member];
+        return Control<QLabel>(e, QStringLiteral("lblChMsg"), member);
     if (group == u"sound")
-        return e->lblChSound[member];
+        return Control<QLabel>(e, QStringLiteral("lblChSound"), member);
     if (group == u"hide")
-        return e->lblChHideW;
-    return e->lblChOffC;
+        return Control<QLabel>(e, QStringLiteral("lblChHideW"));
+    return Control<QLabel>(e, QStringLiteral("lblChOffC"));
 }
 
 QList<bool> Flags(const EditorState &s, const QString &group)
@@ -185,23 +210,23 @@ QString Shown(EditorWindow *e, const EditorState &s)
     const auto visible = [](QString text) {
         return text.replace(QStringLiteral("\r\n"), QStringLiteral("<CRLF>"));
     };
-    return QStringList{e->lblText[0]->text(),
-                       e->lblText[1]->text(),
-                       e->lblText[2]->text(),
-                       e->lblText[4]->text() + u':' + e->lblText[3]->text(),
+    return QStringList{lblText(e, 0)->text(),
+                       lblText(e, 1)->text(),
+                       lblText(e, 2)->text(),
+                       lblText(e, 4)->text() + u':' + lblText(e, 3)->text(),
                        QStringLiteral("date=") + chosen(QStringLiteral("date")),
                        QStringLiteral("time=") + chosen(QStringLiteral("time")),
                        QStringLiteral("msg=") + chosen(QStringLiteral("msg")),
                        QStringLiteral("sound=") + chosen(QStringLiteral("sound")),
                        QStringLiteral("hide=") +
-                           QString::number(e->picChHideW->pictureIndex() == 8),
-                       QStringLiteral("off=") + QString::number(e->picChOffC->pictureIndex() == 8),
-                       QStringLiteral("text1=[") + visible(e->Text1->text()) + u']',
-                       on(e->Text1),
-                       QStringLiteral("text2=[") + e->Text2->text() + u']',
-                       on(e->Text2),
+                           QString::number(picChHideW(e)->pictureIndex() == 8),
+                       QStringLiteral("off=") + QString::number(picChOffC(e)->pictureIndex() == 8),
+                       QStringLiteral("text1=[") + visible(Text1(e)->text()) + u']',
+                       on(Text1(e)),
+                       QStringLiteral("text2=[") + Text2(e)->text() + u']',
+                       on(Text2(e)),
                        QStringLiteral("browse"),
-                       on(e->Command2),
+                       on(Command2(e)),
                        QStringLiteral("state=%1.%2.%3 %4:%5")
                            .arg(s.EditDay)
                            .arg(s.EditMonth)
@@ -282,8 +307,8 @@ void EditorTest::newReminderDefaults()
     QVERIFY(e->isVisible());
     QCOMPARE(e->objectName(), QStringLiteral("frmSet"));
     QCOMPARE(e->size(), QSize(368, 375));
-    QCOMPARE(e->Label2[0]->text(), QStringLiteral("Новая запись"));
-    QCOMPARE(e->Label2[1]->text(), QStringLiteral("Новая запись"));
+    QCOMPARE(Label2(e, 0)->text(), QStringLiteral("Новая запись"));
+    QCOMPARE(Label2(e, 1)->text(), QStringLiteral("Новая запись"));
     QCOMPARE(e->windowTitle(), QStringLiteral("Новая запись"));
     QVERIFY(e->isDraggable());
     QVERIFY(e->closePicture());
@@ -295,26 +320,26 @@ void EditorTest::newReminderDefaults()
                             "state=1.1.2026 0:0"));
     QVERIFY(PicturesMatchState(e, f.state));
     for (int i : {0, 3, 5, 6, 8})
-        QCOMPARE(e->picDownUp[i]->pictureIndex(), 6);
+        QCOMPARE(picDownUp(e, i)->pictureIndex(), 6);
     for (int i : {1, 2, 4, 7, 9})
-        QCOMPARE(e->picDownUp[i]->pictureIndex(), 4);
-    QCOMPARE(e->picChDate[0]->size(), QSize(12, 12));
-    QCOMPARE(e->picChHideW->size(), QSize(13, 13));
-    QCOMPARE(e->picDownUp[0]->size(), QSize(11, 10));
+        QCOMPARE(picDownUp(e, i)->pictureIndex(), 4);
+    QCOMPARE(picChDate(e, 0)->size(), QSize(12, 12));
+    QCOMPARE(picChHideW(e)->size(), QSize(13, 13));
+    QCOMPARE(picDownUp(e, 0)->size(), QSize(11, 10));
     // The hour stands before the minute, though its label has the higher index.
-    QVERIFY(e->lblText[4]->x() < e->lblText[3]->x());
-    QCOMPARE(e->Timer1.interval(), 250);
-    QVERIFY(!e->Timer1.isActive());
-    QCOMPARE(e->ArrowHeld, (std::array<bool, 10>{}));
+    QVERIFY(lblText(e, 4)->x() < lblText(e, 3)->x());
+    QCOMPARE(Timer1(e)->interval(), 250);
+    QVERIFY(!Timer1(e)->isActive());
+    QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{}));
 }
 
 void EditorTest::newAgainWhileOpenKeepsEverything()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
-    Click(e->picDownUp[0]);
-    Click(e->lblChSound[0]);
-    e->Text1->setText(QStringLiteral("half typed"));
+    Click(picDownUp(e, 0));
+    Click(lblChSound(e, 0));
+    Text1(e)->setText(QStringLiteral("half typed"));
     const QString before = Shown(e, f.state);
 
     e->OpenEditorForNew(); // "Новая запись" from the tray menu once more
@@ -382,36 +407,36 @@ void EditorTest::groupsSwitchTheirBoxes()
     EditorFixture f;
     EditorWindow *e = f.openNew();
 
-    Click(e->lblChSound[0]); // "Есть"
-    QVERIFY(e->Text2->isEnabled());
-    QVERIFY(e->Command2->isEnabled());
-    QCOMPARE(e->Text2->text(), QStringLiteral("Нет"));
-    Click(e->picChSound[0], Qt::RightButton); // chosen again: nothing changes
-    QVERIFY(e->Text2->isEnabled());
-    e->Text2->setText(QStringLiteral("/music/ring.wav"));
-    Click(e->picChSound[1]);
-    QVERIFY(!e->Text2->isEnabled());
-    QVERIFY(!e->Command2->isEnabled());
-    QCOMPARE(e->Text2->text(), QStringLiteral("/music/ring.wav"));
+    Click(lblChSound(e, 0)); // "Есть"
+    QVERIFY(Text2(e)->isEnabled());
+    QVERIFY(Command2(e)->isEnabled());
+    QCOMPARE(Text2(e)->text(), QStringLiteral("Нет"));
+    Click(picChSound(e, 0), Qt::RightButton); // chosen again: nothing changes
+    QVERIFY(Text2(e)->isEnabled());
+    Text2(e)->setText(QStringLiteral("/music/ring.wav"));
+    Click(picChSound(e, 1));
+    QVERIFY(!Text2(e)->isEnabled());
+    QVERIFY(!Command2(e)->isEnabled());
+    QCOMPARE(Text2(e)->text(), QStringLiteral("/music/ring.wav"));
 
-    Click(e->picChMsg[1]); // "Не показывать"
-    QVERIFY(!e->Text1->isEnabled());
-    QCOMPARE(e->Text1->text(), QStringLiteral("Текст сообщения...\r\n"));
-    Click(e->lblChMsg[0], Qt::RightButton);
-    QVERIFY(e->Text1->isEnabled());
+    Click(picChMsg(e, 1)); // "Не показывать"
+    QVERIFY(!Text1(e)->isEnabled());
+    QCOMPARE(Text1(e)->text(), QStringLiteral("Текст сообщения...\r\n"));
+    Click(lblChMsg(e, 0), Qt::RightButton);
+    QVERIFY(Text1(e)->isEnabled());
 
     // No date or time choice takes a spinner away.
     for (QWidget *choice :
-         {static_cast<QWidget *>(e->picChDate[3]), static_cast<QWidget *>(e->picChDate[5]),
-          static_cast<QWidget *>(e->picChTime[3])}) {
+         {static_cast<QWidget *>(picChDate(e, 3)), static_cast<QWidget *>(picChDate(e, 5)),
+          static_cast<QWidget *>(picChTime(e, 3))}) {
         Click(choice);
-        for (QLabel *field : e->lblText)
+        for (QLabel *field : Fields(e))
             QVERIFY(field->isEnabled() && field->isVisible());
-        for (PictureBox *arrow : e->picDownUp)
+        for (PictureBox *arrow : Arrows(e))
             QVERIFY(arrow->isEnabled() && arrow->isVisible());
     }
-    Click(e->picDownUp[8]);
-    QCOMPARE(e->lblText[4]->text(), QStringLiteral("01"));
+    Click(picDownUp(e, 8));
+    QCOMPARE(lblText(e, 4)->text(), QStringLiteral("01"));
 }
 
 void EditorTest::arrowsWrapAround_data()
@@ -471,20 +496,20 @@ void EditorTest::arrowsWrapAround()
     const EditorState others = s;
     const auto [member, label] = fields.at(field);
     s.*member = qint16(start);
-    for (QLabel *l : e->lblText)
+    for (QLabel *l : Fields(e))
         l->setText(QStringLiteral("?"));
 
     const bool up = QList<int>{0, 3, 5, 6, 8}.contains(arrow);
-    QTest::mousePress(e->picDownUp[arrow], Qt::LeftButton);
-    QCOMPARE(e->picDownUp[arrow]->pictureIndex(), up ? 7 : 5);
-    QTest::mouseRelease(e->picDownUp[arrow], Qt::LeftButton);
-    QCOMPARE(e->picDownUp[arrow]->pictureIndex(), up ? 6 : 4);
+    QTest::mousePress(picDownUp(e, arrow), Qt::LeftButton);
+    QCOMPARE(picDownUp(e, arrow)->pictureIndex(), up ? 7 : 5);
+    QTest::mouseRelease(picDownUp(e, arrow), Qt::LeftButton);
+    QCOMPARE(picDownUp(e, arrow)->pictureIndex(), up ? 6 : 4);
 
     QCOMPARE(int(s.*member), expected);
     for (const auto &[name, place] : fields) {
         if (name != field)
             QCOMPARE(s.*(place.first), others.*(place.first)); // no carry into the next field
-        QCOMPARE(e->lblText[place.second]->text(),
+        QCOMPARE(lblText(e, place.second)->text(),
                  place.second == label ? shown : QStringLiteral("?"));
     }
 }
@@ -494,32 +519,32 @@ void EditorTest::autoRepeatStepsWhileHeld()
     EditorFixture f;
     EditorWindow *e = f.openNew();
 
-    QTest::mousePress(e->picDownUp[3], Qt::LeftButton); // month up
+    QTest::mousePress(picDownUp(e, 3), Qt::LeftButton); // month up
     QCOMPARE(f.state.EditMonth, 2);
-    QVERIFY(e->Timer1.isActive());
-    QCOMPARE(e->ArrowHeld, (std::array<bool, 10>{false, false, false, true}));
+    QVERIFY(Timer1(e)->isActive());
+    QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{false, false, false, true}));
     for (int i = 0; i < 9; ++i)
-        e->Timer1Tick();
+        e->stepHeldArrows();
     QCOMPARE(f.state.EditMonth, 11);
-    QCOMPARE(e->lblText[1]->text(), QStringLiteral("ноября"));
-    QCOMPARE(e->Timer1.interval(), 250); // no acceleration
-    QCOMPARE(e->picDownUp[3]->pictureIndex(), 7);
+    QCOMPARE(lblText(e, 1)->text(), QStringLiteral("ноября"));
+    QCOMPARE(Timer1(e)->interval(), 250); // no acceleration
+    QCOMPARE(picDownUp(e, 3)->pictureIndex(), 7);
     QCOMPARE(f.state.EditYear, 2026);
 
     // A press on another arrow makes it the only one held.
-    emit e->picDownUp[9]->pressed();
+    emit picDownUp(e, 9)->pressed();
     QCOMPARE(f.state.EditHour, 23);
-    e->Timer1Tick();
+    e->stepHeldArrows();
     QCOMPARE(f.state.EditHour, 22);
     QCOMPARE(f.state.EditMonth, 11);
 
-    emit e->picDownUp[9]->released();
-    QVERIFY(!e->Timer1.isActive());
-    QCOMPARE(e->picDownUp[9]->pictureIndex(), 4);
-    QCOMPARE(e->ArrowHeld, (std::array<bool, 10>{}));
-    e->Timer1Tick();
+    emit picDownUp(e, 9)->released();
+    QVERIFY(!Timer1(e)->isActive());
+    QCOMPARE(picDownUp(e, 9)->pictureIndex(), 4);
+    QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{}));
+    e->stepHeldArrows();
     QCOMPARE(f.state.EditHour, 22);
-    QTest::mouseRelease(e->picDownUp[3], Qt::LeftButton);
+    QTest::mouseRelease(picDownUp(e, 3), Qt::LeftButton);
 }
 
 void EditorTest::autoRepeatOnTheClock()
@@ -528,21 +553,21 @@ void EditorTest::autoRepeatOnTheClock()
     EditorWindow *e = f.openNew();
 
     // A short click is one step and nothing follows it.
-    Click(e->picDownUp[6]);
+    Click(picDownUp(e, 6));
     QCOMPARE(f.state.EditMinute, 1);
     QTest::qWait(400);
     QCOMPARE(f.state.EditMinute, 1);
 
     // Held, the value keeps stepping; released, it stops at once.
-    QTest::mousePress(e->picDownUp[0], Qt::LeftButton);
+    QTest::mousePress(picDownUp(e, 0), Qt::LeftButton);
     QCOMPARE(f.state.EditDay, 2);
     QTRY_VERIFY_WITH_TIMEOUT(f.state.EditDay >= 4, 10000);
-    QTest::mouseRelease(e->picDownUp[0], Qt::LeftButton);
+    QTest::mouseRelease(picDownUp(e, 0), Qt::LeftButton);
     const qint16 released = f.state.EditDay;
-    QVERIFY(!e->Timer1.isActive());
+    QVERIFY(!Timer1(e)->isActive());
     QTest::qWait(600);
     QCOMPARE(f.state.EditDay, released);
-    QCOMPARE(e->lblText[0]->text(), QStringLiteral("%1").arg(released, 2, 10, QChar(u'0')));
+    QCOMPARE(lblText(e, 0)->text(), QStringLiteral("%1").arg(released, 2, 10, QChar(u'0')));
 }
 
 void EditorTest::openingFiles_data()
@@ -616,8 +641,8 @@ void EditorTest::openingFiles()
 
     QVERIFY(e->isVisible());
     QVERIFY(f.state.EditingExisting);
-    QCOMPARE(e->Label2[0]->text(), QStringLiteral("Редактирование записи"));
-    QCOMPARE(e->Label2[1]->text(), QStringLiteral("Редактирование записи"));
+    QCOMPARE(Label2(e, 0)->text(), QStringLiteral("Редактирование записи"));
+    QCOMPARE(Label2(e, 1)->text(), QStringLiteral("Редактирование записи"));
     QCOMPARE(Shown(e, f.state), shown);
     QVERIFY(PicturesMatchState(e, f.state));
 }
@@ -628,22 +653,22 @@ void EditorTest::okOnNewReminderWritesFile()
     f.writeFile(QStringLiteral("0"), {});
     EditorWindow *e = f.openNew();
     for (int i = 0; i < 7; ++i)
-        Click(e->picDownUp[0]);
-    Click(e->picDownUp[3]);
-    Click(e->picDownUp[3]);
+        Click(picDownUp(e, 0));
+    Click(picDownUp(e, 3));
+    Click(picDownUp(e, 3));
     for (int i = 0; i < 8; ++i)
-        Click(e->picDownUp[8]);
-    Click(e->lblChDate[1]); // "День, месяц"
+        Click(picDownUp(e, 8));
+    Click(lblChDate(e, 1)); // "День, месяц"
     e->activateWindow();
-    e->Text1->setFocus();
-    e->Text1->selectAll();
-    Type(e->Text1, QStringLiteral("Купить цветы"));
-    QTest::keyClick(e->Text1, Qt::Key_Return);
-    Type(e->Text1, QStringLiteral("к 8 марта"));
-    QCOMPARE(e->lblText[0]->text() + u' ' + e->lblText[1]->text() + u' ' + e->lblText[4]->text(),
+    Text1(e)->setFocus();
+    Text1(e)->selectAll();
+    Type(Text1(e), QStringLiteral("Купить цветы"));
+    QTest::keyClick(Text1(e), Qt::Key_Return);
+    Type(Text1(e), QStringLiteral("к 8 марта"));
+    QCOMPARE(lblText(e, 0)->text() + u' ' + lblText(e, 1)->text() + u' ' + lblText(e, 4)->text(),
              QStringLiteral("08 марта 08"));
 
-    Click(e->Command1[0]);
+    Click(Command1(e, 0));
     QCOMPARE(f.saves, 1);
     QCOMPARE(f.cancels, 0);
     QTRY_VERIFY(f.editor.isNull());
@@ -691,8 +716,8 @@ void EditorTest::okOnEditedReminderRewritesItsFile()
                       "[hide_win]", "false",  "[off_comp]", "true", "[end]",    kRule};
     f.writeFile(QStringLiteral("3"), lines);
     EditorWindow *e = f.openEdit(QStringLiteral("3"));
-    Click(e->picDownUp[8]); // 10 o'clock
-    Click(e->Command1[0]);
+    Click(picDownUp(e, 8)); // 10 o'clock
+    Click(Command1(e, 0));
 
     QCOMPARE(f.saves, 1);
     QTRY_VERIFY(f.editor.isNull());
@@ -729,13 +754,13 @@ void EditorTest::failedSaveKeepsEverything()
         QFile blocker(f.msgDir());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    Click(e->picDownUp[0]);
-    Click(e->picChSound[0]);
-    e->Text1->setText(QStringLiteral("do not lose me"));
-    e->Text2->setText(QStringLiteral("/s.wav"));
+    Click(picDownUp(e, 0));
+    Click(picChSound(e, 0));
+    Text1(e)->setText(QStringLiteral("do not lose me"));
+    Text2(e)->setText(QStringLiteral("/s.wav"));
     const QString before = Shown(e, f.state);
 
-    Click(e->Command1[0]);
+    Click(Command1(e, 0));
     QCOMPARE(f.saves, 0);
     QCOMPARE(f.cancels, 0);
     QVERIFY(e->isVisible());
@@ -744,11 +769,11 @@ void EditorTest::failedSaveKeepsEverything()
     QVERIFY(!e->isEnabled());
     MessageBoxWindow *box = f.messages.box();
     QVERIFY(box && box->isVisible());
-    QCOMPARE(box->Label2[0]->text(), QStringLiteral("Ошибка"));
-    QCOMPARE(box->Label1->text(), QStringLiteral("Не удалось сохранить запись. Проверьте, доступна "
+    QCOMPARE(Label2(box, 0)->text(), QStringLiteral("Ошибка"));
+    QCOMPARE(Label1(box)->text(), QStringLiteral("Не удалось сохранить запись. Проверьте, доступна "
                                                  "ли папка msg для записи."));
 
-    Click(box->Command1[0]);
+    Click(Command1(box, 0));
     QVERIFY(e->isEnabled());
     QVERIFY(e->isVisible());
     QCOMPARE(Shown(e, f.state), before);
@@ -756,7 +781,7 @@ void EditorTest::failedSaveKeepsEverything()
     // With the folder usable again, the same Ok saves what was typed.
     QVERIFY(QFile::remove(f.msgDir()));
     QVERIFY(QDir().mkpath(f.msgDir()));
-    Click(e->Command1[0]);
+    Click(Command1(e, 0));
     QCOMPARE(f.saves, 1);
     QCOMPARE(f.files(), QStringList{QStringLiteral("0")});
     QVERIFY(DecodeCp1251(f.fileBytes(QStringLiteral("0")))
@@ -777,9 +802,9 @@ void EditorTest::cancelWritesNothing()
 
     EditorFixture f;
     EditorWindow *e = f.openNew();
-    Click(e->picDownUp[0]);
+    Click(picDownUp(e, 0));
     if (how == u"cancel")
-        Click(e->Command1[1]);
+        Click(Command1(e, 1));
     else if (how == u"picture")
         Click(e->closePicture());
     else
@@ -798,33 +823,33 @@ void EditorTest::textBoxesCutAtTheirLimit()
     EditorWindow *e = f.openNew();
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    e->Text1->selectAll();
+    Text1(e)->selectAll();
     clipboard->setText(QString(1500, u'a'));
-    e->Text1->paste();
-    QCOMPARE(e->Text1->text(), QString(1024, u'a'));
+    Text1(e)->paste();
+    QCOMPARE(Text1(e)->text(), QString(1024, u'a'));
 
     // A line break counts as its two characters CR LF.
-    e->Text1->selectAll();
+    Text1(e)->selectAll();
     clipboard->setText(QString(1020, u'x') + QStringLiteral("\r\nyyyy"));
-    e->Text1->paste();
-    QCOMPARE(e->Text1->text(), QString(1020, u'x') + QStringLiteral("\r\nyy"));
-    e->Text1->setFocus();
-    e->Text1->moveCursor(QTextCursor::End);
-    QTest::keyClick(e->Text1, Qt::Key_Z);
-    QTest::keyClick(e->Text1, Qt::Key_Return);
-    QCOMPARE(e->Text1->text().size(), 1024);
-    QTest::keyClick(e->Text1, Qt::Key_Backspace);
-    QTest::keyClick(e->Text1, Qt::Key_Z);
-    QCOMPARE(e->Text1->text(), QString(1020, u'x') + QStringLiteral("\r\nyz"));
+    Text1(e)->paste();
+    QCOMPARE(Text1(e)->text(), QString(1020, u'x') + QStringLiteral("\r\nyy"));
+    Text1(e)->setFocus();
+    Text1(e)->moveCursor(QTextCursor::End);
+    QTest::keyClick(Text1(e), Qt::Key_Z);
+    QTest::keyClick(Text1(e), Qt::Key_Return);
+    QCOMPARE(Text1(e)->text().size(), 1024);
+    QTest::keyClick(Text1(e), Qt::Key_Backspace);
+    QTest::keyClick(Text1(e), Qt::Key_Z);
+    QCOMPARE(Text1(e)->text(), QString(1020, u'x') + QStringLiteral("\r\nyz"));
 
-    Click(e->picChSound[0]);
-    e->Text2->selectAll();
+    Click(picChSound(e, 0));
+    Text2(e)->selectAll();
     clipboard->setText(QString(2000, u'p'));
-    e->Text2->paste();
-    QCOMPARE(e->Text2->text(), QString(1024, u'p'));
+    Text2(e)->paste();
+    QCOMPARE(Text2(e)->text(), QString(1024, u'p'));
     // The limit is for typing: a path handed over by the browser is taken whole.
     e->setSoundPath(QString(1100, u'q'));
-    QCOMPARE(e->Text2->text(), QString(1100, u'q'));
+    QCOMPARE(Text2(e)->text(), QString(1100, u'q'));
 }
 
 void EditorTest::longValuesFromAFileStayWhole_data()
@@ -846,10 +871,10 @@ void EditorTest::longValuesFromAFileStayWhole()
     f.writeFile(QStringLiteral("0"),
                 QStringList{"[date]", "always", "[time]", "run"} + Tail(message, "true", sound));
     EditorWindow *e = f.openEdit(QStringLiteral("0"));
-    QCOMPARE(e->Text2->text(), sound);
-    QCOMPARE(e->Text1->text(), message);
+    QCOMPARE(Text2(e)->text(), sound);
+    QCOMPARE(Text1(e)->text(), message);
 
-    for (QWidget *box : {static_cast<QWidget *>(e->Text1), static_cast<QWidget *>(e->Text2)}) {
+    for (QWidget *box : {static_cast<QWidget *>(Text1(e)), static_cast<QWidget *>(Text2(e))}) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         Type(box, QStringLiteral("zz"));
@@ -857,14 +882,14 @@ void EditorTest::longValuesFromAFileStayWhole()
     const auto typedInto = [](const QString &value) {
         return value.size() > 1024 ? value.size() : value.size() + 2;
     };
-    QCOMPARE(e->Text2->text().size(), typedInto(sound));
-    QCOMPARE(e->Text1->text().size(), typedInto(message));
+    QCOMPARE(Text2(e)->text().size(), typedInto(sound));
+    QCOMPARE(Text1(e)->text().size(), typedInto(message));
 
-    Click(e->Command1[0]);
+    Click(Command1(e, 0));
     QCOMPARE(f.saves, 1);
     const QString saved = DecodeCp1251(f.fileBytes(QStringLiteral("0")));
-    QVERIFY(saved.contains(QStringLiteral("\r\n[sound]\r\n") + e->Text2->text() + "\r\n"));
-    QVERIFY(saved.contains(QStringLiteral("\r\n[msg]\r\n") + e->Text1->text() + "\r\n"));
+    QVERIFY(saved.contains(QStringLiteral("\r\n[sound]\r\n") + Text2(e)->text() + "\r\n"));
+    QVERIFY(saved.contains(QStringLiteral("\r\n[msg]\r\n") + Text1(e)->text() + "\r\n"));
     QVERIFY(saved.contains(sound.left(1000)) && saved.contains(message.left(1000)));
 }
 
@@ -912,17 +937,17 @@ void EditorTest::textBoxesTakeOnlyCodePage1251()
 
     EditorFixture f;
     EditorWindow *e = f.openNew();
-    Click(e->picChSound[0]);
-    QWidget *target = box == u"Text1" ? static_cast<QWidget *>(e->Text1) : e->Text2;
-    e->Text1->setText(QString());
-    e->Text2->setText(QString());
+    Click(picChSound(e, 0));
+    QWidget *target = box == u"Text1" ? static_cast<QWidget *>(Text1(e)) : Text2(e);
+    Text1(e)->setText(QString());
+    Text2(e)->setText(QString());
     target->setFocus();
     if (how == u"paste") {
         QGuiApplication::clipboard()->setText(input);
         if (box == u"Text1")
-            e->Text1->paste();
+            Text1(e)->paste();
         else
-            e->Text2->paste();
+            Text2(e)->paste();
     } else if (how == u"ime") {
         QInputMethodEvent event;
         event.setCommitString(input);
@@ -930,7 +955,7 @@ void EditorTest::textBoxesTakeOnlyCodePage1251()
     } else {
         Type(target, input);
     }
-    QCOMPARE(box == u"Text1" ? e->Text1->text() : e->Text2->text(), kept);
+    QCOMPARE(box == u"Text1" ? Text1(e)->text() : Text2(e)->text(), kept);
 }
 
 void EditorTest::designMessageGivesWayToTyping_data()
@@ -963,23 +988,23 @@ void EditorTest::designMessageGivesWayToTyping()
     const auto reach = [&] {
         if (clicked) {
             // At the end of the first line, where a click leaves the cursor.
-            QTest::mouseClick(e->Text1->viewport(), Qt::LeftButton, {},
-                              QPoint(e->Text1->viewport()->width() - 4, 6));
+            QTest::mouseClick(Text1(e)->viewport(), Qt::LeftButton, {},
+                              QPoint(Text1(e)->viewport()->width() - 4, 6));
         } else {
-            e->Text1->setFocus(Qt::TabFocusReason);
+            Text1(e)->setFocus(Qt::TabFocusReason);
         }
-        QVERIFY(e->Text1->hasFocus());
+        QVERIFY(Text1(e)->hasFocus());
     };
     reach();
     if (again) {
-        Type(e->Text1, QStringLiteral("Купить"));
-        e->Text2->setFocus(Qt::TabFocusReason);
+        Type(Text1(e), QStringLiteral("Купить"));
+        Text2(e)->setFocus(Qt::TabFocusReason);
         reach();
-        Type(e->Text1, QStringLiteral(" хлеб"));
+        Type(Text1(e), QStringLiteral(" хлеб"));
     } else {
-        Type(e->Text1, QStringLiteral("Купить хлеб"));
+        Type(Text1(e), QStringLiteral("Купить хлеб"));
     }
-    QCOMPARE(e->Text1->text(), expected);
+    QCOMPARE(Text1(e)->text(), expected);
 }
 
 void EditorTest::tabGoesThroughInReadingOrder()
@@ -989,23 +1014,23 @@ void EditorTest::tabGoesThroughInReadingOrder()
     QVERIFY(QTest::qWaitForWindowActive(e));
     // Each stop and what shows its focus: a field itself, a choice its caption.
     const QList<std::pair<QWidget *, QWidget *>> stops{
-        {e->lblText[0], e->lblText[0]},
-        {e->lblText[1], e->lblText[1]},
-        {e->lblText[2], e->lblText[2]},
-        {e->lblText[4], e->lblText[4]},
-        {e->lblText[3], e->lblText[3]},
-        {e->picChDate[0], e->lblChDate[0]},
-        {e->picChTime[0], e->lblChTime[0]},
-        {e->picChMsg[0], e->lblChMsg[0]},
-        {e->Text1, e->Text1},
-        {e->picChSound[1], e->lblChSound[1]},
-        {e->picChHideW, e->lblChHideW},
-        {e->picChOffC, e->lblChOffC},
-        {e->Command1[0], e->Command1[0]},
-        {e->Command1[1], e->Command1[1]},
+        {lblText(e, 0), lblText(e, 0)},
+        {lblText(e, 1), lblText(e, 1)},
+        {lblText(e, 2), lblText(e, 2)},
+        {lblText(e, 4), lblText(e, 4)},
+        {lblText(e, 3), lblText(e, 3)},
+        {picChDate(e, 0), lblChDate(e, 0)},
+        {picChTime(e, 0), lblChTime(e, 0)},
+        {picChMsg(e, 0), lblChMsg(e, 0)},
+        {Text1(e), Text1(e)},
+        {picChSound(e, 1), lblChSound(e, 1)},
+        {picChHideW(e), lblChHideW(e)},
+        {picChOffC(e), lblChOffC(e)},
+        {Command1(e, 0), Command1(e, 0)},
+        {Command1(e, 1), Command1(e, 1)},
     };
     // The window opens with the first field focused.
-    QTRY_COMPARE(QApplication::focusWidget(), e->lblText[0]);
+    QTRY_COMPARE(QApplication::focusWidget(), lblText(e, 0));
     for (qsizetype i = 0; i <= stops.size(); ++i) {
         const auto [stop, mark] = stops[i % stops.size()];
         QCOMPARE(QApplication::focusWidget(), stop);
@@ -1015,9 +1040,9 @@ void EditorTest::tabGoesThroughInReadingOrder()
                  qPrintable(QStringLiteral("stop %1 shows no focus mark").arg(i)));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), e->lblText[0]);
+    QCOMPARE(QApplication::focusWidget(), lblText(e, 0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), e->Command1[1]);
+    QCOMPARE(QApplication::focusWidget(), Command1(e, 1));
 }
 
 void EditorTest::keysStepFocusedField_data()
@@ -1058,11 +1083,11 @@ void EditorTest::keysStepFocusedField()
         &EditorState::EditDay, &EditorState::EditMonth, &EditorState::EditYear,
         &EditorState::EditMinute, &EditorState::EditHour};
     f.state.*fields[label] = qint16(start);
-    e->lblText[label]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(e->lblText[label], Qt::Key(key));
+    lblText(e, label)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lblText(e, label), Qt::Key(key));
     QCOMPARE(int(f.state.*fields[label]), expected);
     if (start != expected) // the label is written only by a step
-        QCOMPARE(e->lblText[label]->text(), shown);
+        QCOMPARE(lblText(e, label)->text(), shown);
 }
 
 void EditorTest::keysMoveChoice_data()
@@ -1102,7 +1127,7 @@ void EditorTest::keysMoveChoice()
     EditorFixture f;
     EditorWindow *e = f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(e));
-    const std::span<PictureBox *const> boxes = Boxes(e, group);
+    const QList<PictureBox *> boxes = Boxes(e, group);
     // Tab reaches the group at its chosen member.
     const auto stop = std::find_if(boxes.begin(), boxes.end(),
                                    [](PictureBox *b) { return b->focusPolicy() & Qt::TabFocus; });
@@ -1115,14 +1140,14 @@ void EditorTest::keysMoveChoice()
     const QList<bool> flags = Flags(f.state, group);
     if (boxes.size() > 1) {
         QCOMPARE(QApplication::focusWidget(), boxes[flags.indexOf(true)]);
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            QCOMPARE(bool(boxes[i]->focusPolicy() & Qt::TabFocus), flags[qsizetype(i)]);
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QCOMPARE(bool(boxes[i]->focusPolicy() & Qt::TabFocus), flags[i]);
     }
     if (group == u"sound" && flags[0]) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), e->Text2);
+        QCOMPARE(QApplication::focusWidget(), Text2(e));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), e->Command2);
+        QCOMPARE(QApplication::focusWidget(), Command2(e));
     }
 }
 
@@ -1130,12 +1155,12 @@ void EditorTest::browseHandsOverAndTakesPath()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
-    Click(e->picChSound[0]);
-    Click(e->Command2);
+    Click(picChSound(e, 0));
+    Click(Command2(e));
     QCOMPARE(f.browses, 1);
     QVERIFY(!e->isEnabled()); // until the browser is back
     e->setSoundPath(QStringLiteral("/music/ring.wav"));
-    QCOMPARE(e->Text2->text(), QStringLiteral("/music/ring.wav"));
+    QCOMPARE(Text2(e)->text(), QStringLiteral("/music/ring.wav"));
 }
 
 QTEST_MAIN(EditorTest)

@@ -12,6 +12,7 @@
 #include "scheduler/alarmwindows/signalwindow.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "tests/gui/appfixture.h"
+#include "tests/gui/controls.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -218,13 +219,13 @@ void LegibilityTest::everyTextWhole()
         window = editor;
         // Every name the month field shows, and the widest year.
         for (int month = 0; month < 12; ++month) {
-            QTest::mousePress(editor->picDownUp[3], Qt::LeftButton);
-            QTest::mouseRelease(editor->picDownUp[3], Qt::LeftButton);
+            QTest::mousePress(picDownUp(editor, 3), Qt::LeftButton);
+            QTest::mouseRelease(picDownUp(editor, 3), Qt::LeftButton);
             cut << CutTexts(window);
         }
         app.editorState().EditYear = 2888;
-        QTest::mousePress(editor->picDownUp[5], Qt::LeftButton);
-        QTest::mouseRelease(editor->picDownUp[5], Qt::LeftButton);
+        QTest::mousePress(picDownUp(editor, 5), Qt::LeftButton);
+        QTest::mouseRelease(picDownUp(editor, 5), Qt::LeftButton);
         break;
     }
     case Shown::SoundBrowser:
@@ -237,7 +238,7 @@ void LegibilityTest::everyTextWhole()
         own.reset(about);
         window = about;
         if (shown == Shown::AboutAddressLit) {
-            MoveOver(about->Label1.at(4));
+            MoveOver(Label1(about, 4));
             QVERIFY(about->addressHighlighted());
         }
         break;
@@ -276,7 +277,7 @@ void LegibilityTest::uncheckedBoxesVisible()
     MainWindow *w = f.start().mainWindow();
     w->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QListWidget *list = w->List1;
+    QListWidget *list = List1(w);
     const QColor listBlue = list->palette().color(QPalette::Base);
     for (int row : {0, 1}) {
         // The box: the row's start, as high as the row and as wide, left of the words.
@@ -304,17 +305,17 @@ void LegibilityTest::disabledLooksDisabled()
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     std::map<QWidget *, Look> disabled;
     for (QWidget *widget :
-         {static_cast<QWidget *>(editor->Text2), static_cast<QWidget *>(editor->Command2)}) {
+         {static_cast<QWidget *>(Text2(editor)), static_cast<QWidget *>(Command2(editor))}) {
         QVERIFY(!widget->isEnabled());
         disabled[widget] = LookOf(widget);
     }
     // "Не показывать" disables the message box.
-    QTest::mouseClick(editor->picChMsg[1], Qt::LeftButton);
-    QVERIFY(!editor->Text1->isEnabled());
-    disabled[editor->Text1] = LookOf(editor->Text1);
+    QTest::mouseClick(picChMsg(editor, 1), Qt::LeftButton);
+    QVERIFY(!Text1(editor)->isEnabled());
+    disabled[Text1(editor)] = LookOf(Text1(editor));
     // "Есть" and "Показывать" enable all three.
-    QTest::mouseClick(editor->picChSound[0], Qt::LeftButton);
-    QTest::mouseClick(editor->picChMsg[0], Qt::LeftButton);
+    QTest::mouseClick(picChSound(editor, 0), Qt::LeftButton);
+    QTest::mouseClick(picChMsg(editor, 0), Qt::LeftButton);
     for (const auto &[widget, off] : disabled) {
         QVERIFY(widget->isEnabled());
         const Look on = LookOf(widget);

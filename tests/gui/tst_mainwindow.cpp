@@ -7,6 +7,7 @@
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
 #include "tests/gui/appfixture.h"
+#include "tests/gui/controls.h"
 #include "tests/unit/fullfilesystem.h"
 #include "tests/unit/reminderbytes.h"
 
@@ -63,11 +64,11 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
     QVERIFY(!QFileInfo::exists(f.msgDir()));
     Application &app = f.start();
     QVERIFY(QFileInfo(f.msgDir()).isDir());
-    QVERIFY(app.Timer1.isActive());
-    QCOMPARE(app.Timer1.interval(), 500);
+    QVERIFY(Timer1(&app)->isActive());
+    QCOMPARE(Timer1(&app)->interval(), 500);
     QVERIFY(!app.hasMainWindow()); // built when first needed
     MainWindow *w = app.mainWindow();
-    QCOMPARE(w->List1->count(), 0);
+    QCOMPARE(List1(w)->count(), 0);
     QVERIFY(!w->isVisible());
 
     AppFixture g;
@@ -84,14 +85,14 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
     MainWindow *v = g.start().mainWindow();
     QCOMPARE(QDir(g.msgDir()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{".notes", "0", "10", "2"}));
-    QCOMPARE(v->List1->count(), 3);
-    QCOMPARE(v->List1->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
-    QCOMPARE(v->List1->item(1)->text(), QStringLiteral("08 марта в 8:00")); // "10" before "2"
-    QCOMPARE(v->List1->item(2)->text(), QStringLiteral("В рабочие дни в 9 часов"));
-    QCOMPARE(v->List1->item(0)->checkState(), Qt::Checked);
-    QCOMPARE(v->List1->item(2)->checkState(), Qt::Unchecked);
-    QCOMPARE(v->List1->palette().color(QPalette::Base), QColor(123, 193, 217));
-    QCOMPARE(v->List1->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(List1(v)->count(), 3);
+    QCOMPARE(List1(v)->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
+    QCOMPARE(List1(v)->item(1)->text(), QStringLiteral("08 марта в 8:00")); // "10" before "2"
+    QCOMPARE(List1(v)->item(2)->text(), QStringLiteral("В рабочие дни в 9 часов"));
+    QCOMPARE(List1(v)->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(List1(v)->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(List1(v)->palette().color(QPalette::Base), QColor(123, 193, 217));
+    QCOMPARE(List1(v)->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(g.actions.calls.isEmpty());
 }
 
@@ -146,12 +147,12 @@ void MainWindowTest::trayIconRenewedOnlyWhenLost()
 
     // An open menu is not closed under the user's pointer: that renewal waits for it.
     f.platform.trayHost->lost = true;
-    tray->mnuMenu->popup(QPoint(0, 0));
+    TrayMenu()->popup(QPoint(0, 0));
     QVERIFY(tray->TrayBusy());
     for (int i = 1; i <= 10; ++i)
         app.tick();
     QCOMPARE(tray->renewals(), 2);
-    tray->mnuMenu->hide();
+    TrayMenu()->hide();
     QVERIFY(!tray->TrayBusy());
     for (int i = 1; i <= 10; ++i)
         app.tick();
@@ -187,11 +188,11 @@ void MainWindowTest::trayActivation()
 
     // While the menu is open, the icon's clicks do nothing.
     w->hide();
-    app.tray()->mnuMenu->popup(QPoint(0, 0));
+    TrayMenu()->popup(QPoint(0, 0));
     emit app.tray()->icon()->activated(reason);
     QCoreApplication::processEvents();
     QVERIFY(!w->isVisible());
-    app.tray()->mnuMenu->hide();
+    TrayMenu()->hide();
 }
 
 void MainWindowTest::menuOpenedByTrayNeverClosed()
@@ -201,7 +202,7 @@ void MainWindowTest::menuOpenedByTrayNeverClosed()
     AppFixture f;
     Application &app = f.start();
     TrayIcon *tray = app.tray();
-    emit tray->mnuMenu->aboutToShow();
+    emit TrayMenu()->aboutToShow();
     QVERIFY(!tray->TrayBusy());
     emit tray->icon()->activated(QSystemTrayIcon::DoubleClick);
     QCoreApplication::processEvents();
@@ -230,7 +231,7 @@ void MainWindowTest::trayComingLaterGetsIcon()
     QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
     QCOMPARE(tray->renewals(), 1);
     // With the icon up, the main window stays hidden at the 10-second mark.
-    app.noTrayTimer.start(0);
+    noTrayTimer(&app)->start(0);
     QTest::qWait(20);
     QVERIFY(!app.mainWindow()->isVisible());
 }
@@ -244,16 +245,16 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(w->isVisible());
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(Command2(w), Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    app.tray()->mnuMainMenu->trigger();
+    TrayAction("mnuMainMenu")->trigger();
     QCoreApplication::processEvents();
     QVERIFY(w->isVisible());
     w->closePicture()->click();
     QVERIFY(!w->isVisible());
     w->showMainWindow();
-    QCOMPARE(w->List1->count(), 1);
-    QCOMPARE(w->List1->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
+    QCOMPARE(List1(w)->count(), 1);
+    QCOMPARE(List1(w)->item(0)->text(), QStringLiteral("Ежедневно в 9:05"));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
 }
 
@@ -262,10 +263,10 @@ void MainWindowTest::noTrayShowsMainWindow()
     AppFixture f;
     f.platform.trayPresent = false;
     Application &app = f.start();
-    QVERIFY(app.noTrayTimer.isActive());
-    QCOMPARE(app.noTrayTimer.interval(), 10000);
+    QVERIFY(noTrayTimer(&app)->isActive());
+    QCOMPARE(noTrayTimer(&app)->interval(), 10000);
     QVERIFY(!app.mainWindow()->isVisible());
-    app.noTrayTimer.start(0);
+    noTrayTimer(&app)->start(0);
     QTRY_VERIFY(app.mainWindow()->isVisible());
 }
 
@@ -277,7 +278,7 @@ void MainWindowTest::windowManagerCloseOnlyHides()
     w->showMainWindow();
     QVERIFY(!w->close()); // Alt+F4
     QVERIFY(!w->isVisible());
-    QVERIFY(app.Timer1.isActive());
+    QVERIFY(Timer1(&app)->isActive());
     QCOMPARE(f.quits, 0);
 }
 
@@ -287,17 +288,17 @@ void MainWindowTest::chromeOfMainWindow()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("Klokkavard"));
-    QCOMPARE(w->Label2[0]->text(), QStringLiteral("Klokkavard"));
-    QCOMPARE(w->Label2[1]->text(), QStringLiteral("Klokkavard"));
+    QCOMPARE(Label2(w, 0)->text(), QStringLiteral("Klokkavard"));
+    QCOMPARE(Label2(w, 1)->text(), QStringLiteral("Klokkavard"));
     QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(w->size(), QSize(493, 397)); // 7390 × 5960 twips
     QVERIFY(w->isDraggable());
     QCOMPARE(w->closePicture()->toolTip(), QStringLiteral("Закрыть окно"));
     QCOMPARE(w->closePicture()->pos(), QPoint(467, 5));
-    QCOMPARE(w->List1->geometry(), QRect(8, 68, 477, 290));
-    QCOMPARE(w->Command2->geometry(), QRect(408, 364, 77, 25));
-    QCOMPARE(w->Command1[2]->pos(), QPoint(200, 37));
-    const QList<QAction *> menu = app.tray()->mnuMenu->actions();
+    QCOMPARE(List1(w)->geometry(), QRect(8, 68, 477, 290));
+    QCOMPARE(Command2(w)->geometry(), QRect(408, 364, 77, 25));
+    QCOMPARE(Command1(w, 2)->pos(), QPoint(200, 37));
+    const QList<QAction *> menu = TrayMenu()->actions();
     QStringList entries;
     for (QAction *a : menu)
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -325,9 +326,9 @@ void MainWindowTest::taskbarEntries()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
-    QTest::mouseClick(w->Command1[2], Qt::LeftButton); // "Удалить" with no line: message 9
-    app.tray()->mnuAbout->trigger();
-    app.tray()->mnuNew->trigger();
+    QTest::mouseClick(Command1(w, 2), Qt::LeftButton); // "Удалить" with no line: message 9
+    TrayAction("mnuAbout")->trigger();
+    TrayAction("mnuNew")->trigger();
     emit app.editorWindow()->browseRequested();
     QWidget *shown = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -351,7 +352,7 @@ void MainWindowTest::listClickRewritesThatFile()
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // Clearing line 1's check box writes "-" into file 1, and the table follows.
-    QListWidgetItem *item = w->List1->item(1);
+    QListWidgetItem *item = List1(w)->item(1);
     QVERIFY(item);
     item->setCheckState(Qt::Unchecked);
     const QByteArray written = f.fileBytes(QStringLiteral("1"));
@@ -360,7 +361,7 @@ void MainWindowTest::listClickRewritesThatFile()
     QVERIFY(written.contains("05.03.2026 14:04:50 ..........................\r\n"));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), untouched);
     QCOMPARE(app.table().Enabled, (QList<bool>{true, false}));
-    QCOMPARE(w->List1->count(), 2);
+    QCOMPARE(List1(w)->count(), 2);
 }
 
 void MainWindowTest::failedWriteShowsOldCheckState()
@@ -374,20 +375,20 @@ void MainWindowTest::failedWriteShowsOldCheckState()
     // the write fails, and the check box shows what the file holds.
     const QString away = f.dir.filePath(QStringLiteral("away"));
     QVERIFY(QDir().rename(f.msgDir(), away));
-    w->List1->item(0)->setCheckState(Qt::Unchecked);
-    QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
+    List1(w)->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(List1(w)->item(0)->checkState(), Qt::Checked);
     QCOMPARE(app.messages().MessageNumber, 11);
-    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(f.app->table().Enabled[0]);
     QVERIFY(QDir().rename(away, f.msgDir()));
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
-    w->List1->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
+    List1(w)->item(0)->setCheckState(Qt::Unchecked); // and works again once it is back
     QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
 
     // A file deleted by another program is not brought back by a click on its line.
     QVERIFY(QFile::remove(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
-    w->List1->item(0)->setCheckState(Qt::Checked);
-    QCOMPARE(w->List1->item(0)->checkState(), Qt::Unchecked);
+    List1(w)->item(0)->setCheckState(Qt::Checked);
+    QCOMPARE(List1(w)->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
 }
 
@@ -409,29 +410,29 @@ void MainWindowTest::onlyACheckBoxChangeWrites()
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QCOMPARE(w->List1->count(), 3);
+    QCOMPARE(List1(w)->count(), 3);
 
     for (int row : {2, 0, 1})
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
-                          w->List1->visualItemRect(w->List1->item(row)).center());
-    w->List1->setFocus();
+        QTest::mouseClick(List1(w)->viewport(), Qt::LeftButton, {},
+                          List1(w)->visualItemRect(List1(w)->item(row)).center());
+    List1(w)->setFocus();
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_End})
-        QTest::keyClick(w->List1, key);
+        QTest::keyClick(List1(w), key);
     QTest::keyClick(w, Qt::Key_Tab);
     QTest::keyClick(w, Qt::Key_Backtab);
-    w->List1->setCurrentRow(0);
+    List1(w)->setCurrentRow(0);
     QCOMPARE(files(), before);
 
     f.clock.advanceSecs(60); // a rewrite shows in the stamp
-    w->List1->item(1)->setCheckState(Qt::Unchecked);
+    List1(w)->item(1)->setCheckState(Qt::Unchecked);
     const QList<QByteArray> toggled = files();
     QCOMPARE(toggled[0], before[0]);
     QVERIFY(toggled[1].contains("[select]\r\n-\r\n"));
     QVERIFY(toggled[1].contains("05.03.2026 14:05:50"));
     QCOMPARE(toggled[2], before[2]);
     f.clock.advanceSecs(60);
-    w->List1->item(1)->setCheckState(Qt::Unchecked); // no change
-    w->List1->item(1)->setText(QStringLiteral("другой текст"));
+    List1(w)->item(1)->setCheckState(Qt::Unchecked); // no change
+    List1(w)->item(1)->setText(QStringLiteral("другой текст"));
     QCOMPARE(files(), toggled);
     QVERIFY(!app.messages().box());
 }
@@ -468,7 +469,7 @@ void MainWindowTest::refusedCheckBoxWrite()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
-    QCOMPARE(w->List1->count(), 1);
+    QCOMPARE(List1(w)->count(), 1);
     if (fault == u"note")
         QVERIFY(WriteRaw(f.msgDir(), QStringLiteral("0"), "a note without an end\r\n"));
     if (fault == u"full")
@@ -476,14 +477,14 @@ void MainWindowTest::refusedCheckBoxWrite()
     const QByteArray before = f.fileBytes(QStringLiteral("0"));
 
     f.clock.advanceSecs(60);
-    w->List1->item(0)->setCheckState(Qt::Unchecked);
-    QCOMPARE(w->List1->item(0)->checkState(), Qt::Checked);
+    List1(w)->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(List1(w)->item(0)->checkState(), Qt::Checked);
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
     QCOMPARE(QFileInfo(file).isSymLink(), fault == u"link");
     QCOMPARE(app.messages().MessageNumber, 11);
     QVERIFY(app.messages().box() && app.messages().box()->isVisible());
     QVERIFY(!w->isEnabled());
-    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(w->isEnabled());
 }
 
@@ -494,7 +495,7 @@ void MainWindowTest::switchingInTheListTakesEffectAtOnce()
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
                   QString(), true, QStringLiteral("tea"));
     Application &app = f.start();
-    QListWidgetItem *item = app.mainWindow()->List1->item(0);
+    QListWidgetItem *item = List1(app.mainWindow())->item(0);
     item->setCheckState(Qt::Unchecked);
     f.clock.advanceSecs(10); // 14:05:00
     app.tick();
@@ -521,14 +522,14 @@ void MainWindowTest::spaceTogglesFocusedLine()
     MainWindow *w = f.start().mainWindow();
     w->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->List1->setFocus();
-    w->List1->setCurrentRow(1);
-    QTest::keyClick(w->List1, Qt::Key_Space);
-    QCOMPARE(w->List1->item(1)->checkState(), Qt::Unchecked);
+    List1(w)->setFocus();
+    List1(w)->setCurrentRow(1);
+    QTest::keyClick(List1(w), Qt::Key_Space);
+    QCOMPARE(List1(w)->item(1)->checkState(), Qt::Unchecked);
     QVERIFY(f.fileBytes(QStringLiteral("1")).contains("[select]\r\n-\r\n"));
     QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\nok\r\n"));
     // Enter in the list means the window's "Ok": it hides.
-    QTest::keyClick(w->List1, Qt::Key_Return);
+    QTest::keyClick(List1(w), Qt::Key_Return);
     QVERIFY(!w->isVisible());
 }
 
@@ -542,7 +543,7 @@ void MainWindowTest::commandsActOnHighlightedLine()
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QListWidget *list = w->List1;
+    QListWidget *list = List1(w);
     // The line the commands take is the one highlighted, or none.
     const auto highlighted = [&] {
         const int row = w->selectedIndex();
@@ -570,9 +571,9 @@ void MainWindowTest::commandsActOnHighlightedLine()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(1));
     QCOMPARE(shown(), QList<int>());
     QCOMPARE(highlighted(), QList<int>());
-    QTest::mouseClick(w->Command1[1], Qt::LeftButton); // "Редактировать"
+    QTest::mouseClick(Command1(w, 1), Qt::LeftButton); // "Редактировать"
     QCOMPARE(app.messages().MessageNumber, 10);
-    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(!app.editorWindow());
 
     // A click on a line's check box ticks it and highlights that line.
@@ -596,19 +597,19 @@ void MainWindowTest::deleteAsksThenDeletesRightFile()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
-    w->List1->setCurrentRow(1);
-    QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+    List1(w)->setCurrentRow(1);
+    QTest::mouseClick(Command1(w, 2), Qt::LeftButton);
     MessageBoxWindow *box = app.messages().box();
     QVERIFY(box);
     QCOMPARE(app.messages().MessageNumber, 1);
-    QVERIFY(box->Label1->text().endsWith(QStringLiteral("\"В выходные дни при запуске\"?")));
+    QVERIFY(Label1(box)->text().endsWith(QStringLiteral("\"В выходные дни при запуске\"?")));
     QVERIFY(!w->isEnabled());
-    QTest::mouseClick(box->Command1[0], Qt::LeftButton); // "Да"
+    QTest::mouseClick(Command1(box, 0), Qt::LeftButton); // "Да"
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
     QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("1"))));
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("2"))));
-    QCOMPARE(w->List1->count(), 2);
-    QCOMPARE(w->List1->item(1)->text(), QStringLiteral("Ежедневно в 7:00"));
+    QCOMPARE(List1(w)->count(), 2);
+    QCOMPARE(List1(w)->item(1)->text(), QStringLiteral("Ежедневно в 7:00"));
     QCOMPARE(app.table().FileName, (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
     QVERIFY(w->isEnabled());
 }
@@ -634,20 +635,20 @@ void MainWindowTest::deleteQuestionKeepsItsFile()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
-    w->List1->setCurrentRow(1);
-    QTest::mouseClick(w->Command1[2], Qt::LeftButton);
-    QVERIFY(app.messages().box()->Label1->text().contains(QStringLiteral("Ежедневно в 9:01")));
+    List1(w)->setCurrentRow(1);
+    QTest::mouseClick(Command1(w, 2), Qt::LeftButton);
+    QVERIFY(Label1(app.messages().box())->text().contains(QStringLiteral("Ежедневно в 9:01")));
 
-    app.tray()->mnuNew->trigger();
+    TrayAction("mnuNew")->trigger();
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor);
-    QTest::mouseClick(editor->Command1[save ? 0 : 1], Qt::LeftButton);
+    QTest::mouseClick(Command1(editor, save ? 0 : 1), Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     QVERIFY(!w->isEnabled());
     QCOMPARE(app.messages().MessageNumber, 1);
 
-    w->List1->setCurrentRow(2);
-    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton); // "Да"
+    List1(w)->setCurrentRow(2);
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton); // "Да"
     QStringList left{QStringLiteral("0"), QStringLiteral("2")};
     if (save)
         left << QStringLiteral("3");
@@ -674,9 +675,9 @@ void MainWindowTest::commandsWithoutSelection()
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
     QCOMPARE(w->selectedIndex(), -1);
-    QTest::mouseClick(w->Command1[button], Qt::LeftButton);
+    QTest::mouseClick(Command1(w, button), Qt::LeftButton);
     QCOMPARE(app.messages().MessageNumber, message);
-    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(w->isEnabled());
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
 }
@@ -686,17 +687,17 @@ void MainWindowTest::exitRequest()
     AppFixture f;
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
-    app.tray()->mnuExit->trigger();
+    TrayAction("mnuExit")->trigger();
     QCOMPARE(app.messages().MessageNumber, 3);
     QCOMPARE(app.messages().box()->windowTitle(), QStringLiteral("Klokkavard"));
     QVERIFY(!w->isEnabled());
-    QTest::mouseClick(app.messages().box()->Command1[1], Qt::LeftButton); // "Нет"
+    QTest::mouseClick(Command1(app.messages().box(), 1), Qt::LeftButton); // "Нет"
     QCOMPARE(f.quits, 0);
     QVERIFY(w->isEnabled());
-    QVERIFY(app.Timer1.isActive());
+    QVERIFY(Timer1(&app)->isActive());
 
-    app.tray()->mnuExit->trigger();
-    QTest::mouseClick(app.messages().box()->Command1[0], Qt::LeftButton); // "Да"
+    TrayAction("mnuExit")->trigger();
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton); // "Да"
     QCOMPARE(f.quits, 1);
 }
 
@@ -704,10 +705,10 @@ void MainWindowTest::aboutIsOneWindow()
 {
     AppFixture f;
     Application &app = f.start();
-    app.tray()->mnuAbout->trigger();
+    TrayAction("mnuAbout")->trigger();
     QPointer<AboutWindow> first = app.aboutWindow();
     QVERIFY(first);
-    app.tray()->mnuAbout->trigger();
+    TrayAction("mnuAbout")->trigger();
     QCOMPARE(app.aboutWindow(), first.data());
 }
 
@@ -717,7 +718,7 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     QVERIFY(!w->isVisible());
-    app.tray()->mnuNew->trigger();
+    TrayAction("mnuNew")->trigger();
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("Новая запись"));
@@ -725,12 +726,12 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
     QVERIFY(!app.editorState().EditingExisting);
 
     // Asked again while open: the same editor, with what was typed in it.
-    editor->Text1->setPlainText(QStringLiteral("typed"));
-    app.tray()->mnuNew->trigger();
+    Text1(editor)->setPlainText(QStringLiteral("typed"));
+    TrayAction("mnuNew")->trigger();
     QCOMPARE(app.editorWindow(), editor.data());
-    QCOMPARE(editor->Text1->toPlainText(), QStringLiteral("typed"));
+    QCOMPARE(Text1(editor)->toPlainText(), QStringLiteral("typed"));
 
-    QTest::mouseClick(editor->Command1[1], Qt::LeftButton); // "Отмена"
+    QTest::mouseClick(Command1(editor, 1), Qt::LeftButton); // "Отмена"
     QTRY_VERIFY(editor.isNull());
     QVERIFY(w->isEnabled());
     QCOMPARE(QDir(f.msgDir()).entryList(QDir::Files).size(), 0);
@@ -749,8 +750,8 @@ void MainWindowTest::editOpensThatFileAndSaveReloads()
     QCOMPARE(f.actions.calls.size(), 1); // the start-up pass
     MainWindow *w = app.mainWindow();
     w->showMainWindow();
-    w->List1->setCurrentRow(2); // the third line is the listing's third file, "2"
-    QTest::mouseClick(w->Command1[1], Qt::LeftButton);
+    List1(w)->setCurrentRow(2); // the third line is the listing's third file, "2"
+    QTest::mouseClick(Command1(w, 1), Qt::LeftButton);
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor);
     QCOMPARE(editor->windowTitle(), QStringLiteral("Редактирование записи"));
@@ -761,7 +762,7 @@ void MainWindowTest::editOpensThatFileAndSaveReloads()
     QVERIFY(!w->isEnabled());
 
     w->hide();
-    QTest::mouseClick(editor->Command1[0], Qt::LeftButton); // Ok
+    QTest::mouseClick(Command1(editor, 0), Qt::LeftButton); // Ok
     QTRY_VERIFY(editor.isNull());
     const QByteArray written = f.fileBytes(QStringLiteral("2"));
     QVERIFY(written.contains("[date]\r\nday&month\r\n08.03\r\n[time]\r\n8:00\r\n"));
@@ -770,7 +771,7 @@ void MainWindowTest::editOpensThatFileAndSaveReloads()
     // The main window is loaded again: shown, enabled, the list re-read, the start-up pass run.
     QVERIFY(w->isVisible());
     QVERIFY(w->isEnabled());
-    QCOMPARE(w->List1->item(2)->checkState(), Qt::Checked);
+    QCOMPARE(List1(w)->item(2)->checkState(), Qt::Checked);
     QCOMPARE(f.actions.calls.size(), 2);
 }
 
@@ -779,15 +780,15 @@ void MainWindowTest::newReminderSavedShowsNewLine()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
     Application &app = f.start();
-    QTest::mouseClick(app.mainWindow()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(app.mainWindow(), 0), Qt::LeftButton);
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor);
-    QTest::mouseClick(editor->Command1[0], Qt::LeftButton); // Ok with the defaults
+    QTest::mouseClick(Command1(editor, 0), Qt::LeftButton); // Ok with the defaults
     QTRY_VERIFY(editor.isNull());
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("1"))));
     MainWindow *w = app.mainWindow();
-    QCOMPARE(w->List1->count(), 2);
-    QCOMPARE(w->List1->item(1)->text(), QStringLiteral("01.01.2026 в 0:00"));
+    QCOMPARE(List1(w)->count(), 2);
+    QCOMPARE(List1(w)->item(1)->text(), QStringLiteral("01.01.2026 в 0:00"));
     QVERIFY(w->isVisible() && w->isEnabled());
 }
 

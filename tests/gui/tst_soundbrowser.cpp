@@ -5,6 +5,7 @@
 #include "editor/soundbrowserwindow.h"
 #include "platform/drives.h"
 #include "tests/fakes/fakeplatform.h"
+#include "tests/gui/controls.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,7 +50,7 @@ QModelIndex ChildNamed(const QAbstractItemView *view, const QModelIndex &parent,
 // The row of a file in the browser's file list.
 QModelIndex FileRow(SoundBrowserWindow &browser, const QString &name)
 {
-    return ChildNamed(browser.File1, browser.File1->rootIndex(), name);
+    return ChildNamed(File1(&browser), File1(&browser)->rootIndex(), name);
 }
 
 void ClickRow(QAbstractItemView *view, const QModelIndex &index)
@@ -118,21 +119,21 @@ void SoundBrowserTest::opensAtProcessFolder()
     QCOMPARE(browser->closePicture()->pos(), QPoint(422, 5));
     QVERIFY(!browser->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(platform.taskListWindows.value(0), QPointer<QWidget>(browser));
-    QCOMPARE(browser->Command1[0]->text(), QStringLiteral("Ok"));
-    QCOMPARE(browser->Command1[1]->text(), QStringLiteral("Отмена"));
-    QCOMPARE(browser->Command1[1]->geometry(), QRect(364, 243, 73, 25));
-    QCOMPARE(browser->File1->geometry(), QRect(228, 73, 209, 158));
-    QCOMPARE(browser->Dir1->palette().color(QPalette::Base), QColor(123, 193, 217));
-    QCOMPARE(browser->Combo1->palette().color(QPalette::Button), QColor(123, 193, 217));
-    QVERIFY(!browser->Combo1->isEditable());
-    QVERIFY(browser->Label1->text().isEmpty());
+    QCOMPARE(Command1(browser, 0)->text(), QStringLiteral("Ok"));
+    QCOMPARE(Command1(browser, 1)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(Command1(browser, 1)->geometry(), QRect(364, 243, 73, 25));
+    QCOMPARE(File1(browser)->geometry(), QRect(228, 73, 209, 158));
+    QCOMPARE(Dir1(browser)->palette().color(QPalette::Base), QColor(123, 193, 217));
+    QCOMPARE(Combo1(browser)->palette().color(QPalette::Button), QColor(123, 193, 217));
+    QVERIFY(!Combo1(browser)->isEditable());
+    QVERIFY(Label1(browser)->text().isEmpty());
 
     // The drive of the current folder, the folder itself, and "*.wav" in it.
-    QCOMPARE(browser->Drive1->currentText(), DriveText(QStorageInfo(m_dir->path()).rootPath()));
+    QCOMPARE(Drive1(browser)->currentText(), DriveText(QStorageInfo(m_dir->path()).rootPath()));
     QCOMPARE(browser->folder(), QDir::toNativeSeparators(m_dir->path()));
     QCOMPARE(browser->fileListFolder(), browser->folder());
-    QCOMPARE(browser->Combo1->currentIndex(), 0);
-    QCOMPARE(browser->Combo1->count(), 5);
+    QCOMPARE(Combo1(browser)->currentIndex(), 0);
+    QCOMPARE(Combo1(browser)->count(), 5);
     QTRY_COMPARE(Sorted(browser->listedFiles()), (QStringList{"a.wav", "B.WAV"}));
     browser->close();
 }
@@ -164,9 +165,9 @@ void SoundBrowserTest::patterns()
     QPointer<SoundBrowserWindow> browser = new SoundBrowserWindow(messages, platform);
     browser->show();
     // From another pattern, so that each row is a change of pattern.
-    browser->Combo1->setCurrentIndex(index == 4 ? 0 : 4);
-    browser->Combo1->setCurrentIndex(index);
-    QCOMPARE(browser->Combo1->currentText(), pattern);
+    Combo1(browser)->setCurrentIndex(index == 4 ? 0 : 4);
+    Combo1(browser)->setCurrentIndex(index);
+    QCOMPARE(Combo1(browser)->currentText(), pattern);
     QTRY_COMPARE(Sorted(browser->listedFiles()), Sorted(files));
     QCOMPARE(browser->fileListFolder(), QDir::toNativeSeparators(m_dir->path()));
     browser->close();
@@ -181,16 +182,16 @@ void SoundBrowserTest::clickedFileShownAndOkEmitsNativePath()
     QSignalSpy finished(browser.data(), &SoundBrowserWindow::finished);
     browser->show();
     QVERIFY(QTest::qWaitForWindowExposed(browser));
-    browser->Combo1->setCurrentIndex(3);
+    Combo1(browser)->setCurrentIndex(3);
     QTRY_VERIFY(FileRow(*browser, QStringLiteral("c.mp3")).isValid());
 
-    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("B.WAV")));
-    QCOMPARE(browser->Label1->text(), QStringLiteral("B.WAV"));
-    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("c.mp3")));
-    QCOMPARE(browser->Label1->text(), QStringLiteral("c.mp3"));
+    ClickRow(File1(browser), FileRow(*browser, QStringLiteral("B.WAV")));
+    QCOMPARE(Label1(browser)->text(), QStringLiteral("B.WAV"));
+    ClickRow(File1(browser), FileRow(*browser, QStringLiteral("c.mp3")));
+    QCOMPARE(Label1(browser)->text(), QStringLiteral("c.mp3"));
     QVERIFY(chosen.isEmpty()); // the path is built on Ok only
 
-    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
     QCOMPARE(chosen.size(), 1);
     const QString path = chosen.at(0).at(0).toString();
     QCOMPARE(path,
@@ -214,18 +215,18 @@ void SoundBrowserTest::pathThatCannotBeStoredIsRefused()
     QVERIFY(QTest::qWaitForWindowExposed(browser));
     QTRY_VERIFY(FileRow(*browser, QStringLiteral("café-é.wav")).isValid());
 
-    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("café-é.wav")));
-    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    ClickRow(File1(browser), FileRow(*browser, QStringLiteral("café-é.wav")));
+    QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
     QVERIFY(chosen.isEmpty());
     QVERIFY(browser && browser->isVisible());
     QCOMPARE(messages.MessageNumber, 12);
     QCOMPARE(messages.MessageOwner.data(), browser.data());
     QVERIFY(!browser->isEnabled());
-    QTest::mouseClick(messages.box()->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
     QVERIFY(browser->isEnabled());
 
-    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("ёлка №1.wav")));
-    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    ClickRow(File1(browser), FileRow(*browser, QStringLiteral("ёлка №1.wav")));
+    QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
     QCOMPARE(chosen.size(), 1);
     QVERIFY(chosen.at(0).at(0).toString().endsWith(QStringLiteral("ёлка №1.wav")));
     QTRY_VERIFY(browser.isNull());
@@ -241,7 +242,7 @@ void SoundBrowserTest::folderClickedInTreeListsItsFiles()
     QVERIFY(QTest::qWaitForWindowExposed(browser));
 
     // The current folder is the tree's current item, opened to show its folders.
-    QTreeView *tree = browser->Dir1;
+    QTreeView *tree = Dir1(browser);
     const QPersistentModelIndex current = tree->currentIndex();
     QVERIFY(current.isValid());
     QVERIFY(tree->isExpanded(current));
@@ -253,9 +254,9 @@ void SoundBrowserTest::folderClickedInTreeListsItsFiles()
     QCOMPARE(browser->folder(), subFolder);
     QCOMPARE(browser->fileListFolder(), subFolder);
     QTRY_COMPARE(browser->listedFiles(), QStringList{"x.wav"});
-    ClickRow(browser->File1, FileRow(*browser, QStringLiteral("x.wav")));
-    QCOMPARE(browser->Label1->text(), QStringLiteral("x.wav"));
-    QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+    ClickRow(File1(browser), FileRow(*browser, QStringLiteral("x.wav")));
+    QCOMPARE(Label1(browser)->text(), QStringLiteral("x.wav"));
+    QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.at(0).at(0).toString(), subFolder + QDir::separator() + "x.wav");
 }
@@ -286,11 +287,11 @@ void SoundBrowserTest::fileTakenByEnterOrDoubleClick()
     QSignalSpy chosen(browser.data(), &SoundBrowserWindow::fileChosen);
     browser->show();
     QVERIFY(QTest::qWaitForWindowActive(browser));
-    browser->Combo1->setCurrentIndex(3);
+    Combo1(browser)->setCurrentIndex(3);
     // Listed and sorted: the keys go by the order shown.
     QTRY_COMPARE(browser->listedFiles(),
                  (QStringList{"a.wav", "B.WAV", "c.mp3", "d.mid", "e.midi"}));
-    QListView *files = browser->File1;
+    QListView *files = File1(browser);
     if (how == u"click, Enter") {
         ClickRow(files, FileRow(*browser, QStringLiteral("c.mp3")));
         QTest::keyClick(files, Qt::Key_Return);
@@ -310,8 +311,8 @@ void SoundBrowserTest::fileTakenByEnterOrDoubleClick()
         QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
     } else {
         ClickRow(files, FileRow(*browser, QStringLiteral("c.mp3")));
-        browser->Dir1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(browser->Dir1, Qt::Key_Return);
+        Dir1(browser)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Dir1(browser), Qt::Key_Return);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (taken.isEmpty()) {
@@ -348,22 +349,22 @@ void SoundBrowserTest::closingWithoutPath()
     QVERIFY(QTest::qWaitForWindowExposed(browser));
     QTRY_VERIFY(FileRow(*browser, QStringLiteral("a.wav")).isValid());
     if (how != 0)
-        ClickRow(browser->File1, FileRow(*browser, QStringLiteral("a.wav")));
+        ClickRow(File1(browser), FileRow(*browser, QStringLiteral("a.wav")));
 
     switch (how) {
     case 0:
-        QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+        QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
         break;
     case 1:
-        QTest::mouseClick(browser->Command1[1], Qt::LeftButton);
+        QTest::mouseClick(Command1(browser, 1), Qt::LeftButton);
         break;
     case 2:
         QTest::mouseClick(browser->closePicture(), Qt::LeftButton);
         break;
     case 3:
-        browser->Combo1->setCurrentIndex(3);
-        QCOMPARE(browser->Label1->text(), QStringLiteral("a.wav")); // the last click stays
-        QTest::mouseClick(browser->Command1[0], Qt::LeftButton);
+        Combo1(browser)->setCurrentIndex(3);
+        QCOMPARE(Label1(browser)->text(), QStringLiteral("a.wav")); // the last click stays
+        QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
         break;
     }
     QVERIFY(chosen.isEmpty());
@@ -418,25 +419,25 @@ void SoundBrowserTest::driveNotReady()
     auto *browser = new SoundBrowserWindow(messages, platform, nullptr,
                                            DriveSource{[roots] { return roots; }, {}});
     browser->show();
-    QCOMPARE(browser->Drive1->currentIndex(), 0);
-    QCOMPARE(browser->Drive1->itemText(chosen), QDir::toNativeSeparators(roots[chosen]));
+    QCOMPARE(Drive1(browser)->currentIndex(), 0);
+    QCOMPARE(Drive1(browser)->itemText(chosen), QDir::toNativeSeparators(roots[chosen]));
     QTRY_COMPARE(browser->listedFiles(), QStringList{"a1.wav"});
 
-    browser->Drive1->setCurrentIndex(chosen);
+    Drive1(browser)->setCurrentIndex(chosen);
     QCOMPARE(messages.MessageNumber, 2);
     QCOMPARE(messages.MessageOwner.data(), browser);
     QVERIFY(messages.box() && messages.box()->isVisible());
-    QCOMPARE(messages.box()->Label1->text(), expectedMessage(drives[chosen]));
+    QCOMPARE(Label1(messages.box())->text(), expectedMessage(drives[chosen]));
     QVERIFY(!browser->isEnabled());
     // The list shows the chosen drive; the tree and the file list stay where they were.
-    QCOMPARE(browser->Drive1->currentIndex(), chosen);
+    QCOMPARE(Drive1(browser)->currentIndex(), chosen);
     const QString folderA = QDir::toNativeSeparators(dir.filePath(QStringLiteral("A")));
     QCOMPARE(browser->folder(), folderA);
     QCOMPARE(browser->fileListFolder(), folderA);
 
     QPointer<MessageBoxWindow> box = messages.box();
-    QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-    QTRY_COMPARE(browser->Drive1->currentIndex(), driveAfterOk);
+    QTest::mouseClick(Command1(box, 0), Qt::LeftButton);
+    QTRY_COMPARE(Drive1(browser)->currentIndex(), driveAfterOk);
     const QString folderAfter = QDir::toNativeSeparators(dir.filePath(folderAfterOk));
     QTRY_COMPARE(browser->folder(), folderAfter);
     QCOMPARE(browser->fileListFolder(), folderAfter);
@@ -448,9 +449,9 @@ void SoundBrowserTest::driveNotReady()
     } else {
         // A box of its own, not closed by the answer to the first.
         QTRY_VERIFY(messages.box() && messages.box()->isVisible());
-        QCOMPARE(messages.box()->Label1->text(), expectedMessage(secondMessageDrive));
+        QCOMPARE(Label1(messages.box())->text(), expectedMessage(secondMessageDrive));
         QVERIFY(!browser->isEnabled());
-        QTest::mouseClick(messages.box()->Command1[0], Qt::LeftButton);
+        QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
         QVERIFY(browser->isEnabled());
     }
     browser->close();
