@@ -84,7 +84,7 @@ bool ChromeWindow::isTitleLayer(const QObject *object) const
 void ChromeWindow::enableDragging(int widthTwips)
 {
     if (!m_dragArea) {
-        m_dragArea = new QWidget(this);
+        m_dragArea = Named(new QWidget(this), "Image2");
         m_dragArea->installEventFilter(this);
         m_dragArea->lower(); // under the title layers and the close picture
     }
@@ -94,7 +94,7 @@ void ChromeWindow::enableDragging(int widthTwips)
 PictureButton *ChromeWindow::addClosePicture(int xTwips, int yTwips)
 {
     if (!m_close) {
-        m_close = new PictureButton(Pictures::CloseCross(), this);
+        m_close = Named(new PictureButton(Pictures::CloseCross(), this), "picClose");
         m_close->setToolTip(QStringLiteral("Закрыть окно"));
         connect(m_close, &QAbstractButton::clicked, this, &ChromeWindow::closePictureClicked);
     }

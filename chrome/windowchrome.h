@@ -66,11 +66,11 @@ public:
     void setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips);
     QString title() const;
 
-    // The invisible drag area `Image2` across the strip, `widthTwips` wide.
+    // The invisible drag area ("Image2") across the strip, `widthTwips` wide.
     void enableDragging(int widthTwips);
     bool isDraggable() const { return m_dragArea != nullptr; }
 
-    // The close picture `picClose` at a place in twips; a click emits closePictureClicked().
+    // The close picture ("picClose") at a place in twips; a click emits closePictureClicked().
     PictureButton *addClosePicture(int xTwips, int yTwips);
     PictureButton *closePicture() const { return m_close; }
 

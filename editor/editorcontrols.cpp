@@ -100,7 +100,7 @@ QString MessageTextBox::fitting(const QString &typed) const
     // A paragraph break (pasted from a document) is a line break too.
     const QString plain = ToDisplayText(KeepCp1251(typed)).replace(QChar(0x2029), u'\n');
     const int room =
-        MaxLength - Length(toPlainText()) + Length(textCursor().selection().toPlainText());
+        kMaxLength - Length(toPlainText()) + Length(textCursor().selection().toPlainText());
     int used = 0;
     qsizetype keep = 0;
     while (keep < plain.size()) {

@@ -34,14 +34,14 @@ private:
 };
 
 // The message box of the editor. Its text has its line breaks as CR LF pairs, and it holds
-// at most `MaxLength` characters counted so (a line break is two): what the user types or
+// at most kMaxLength characters counted so (a line break is two): what the user types or
 // pastes beyond that is cut off, and so is every character that code page 1251 cannot hold.
 // A text set by the program is shown whole.
 class MessageTextBox : public QPlainTextEdit
 {
     Q_OBJECT
 public:
-    static constexpr int MaxLength = 1024;
+    static constexpr int kMaxLength = 1024;
 
     explicit MessageTextBox(QWidget *parent = nullptr);
 

@@ -46,7 +46,7 @@ private:
 
 namespace {
 
-const QStringList Patterns{
+const QStringList kPatterns{
     QStringLiteral("*.wav"),        QStringLiteral("*.mp3"),
     QStringLiteral("*.mid;*.midi"), QStringLiteral("*.wav;*.mp3;*.mid;*.midi"),
     QStringLiteral("*.*"),
@@ -183,7 +183,7 @@ void SoundBrowserWindow::startInCurrentFolder()
     const QStringList roots = m_driveSource.roots();
     for (const QString &root : roots)
         m_driveList->addItem(DriveText(root), root);
-    m_patterns->addItems(Patterns);
+    m_patterns->addItems(kPatterns);
 
     // The process's current folder and its drive are where the browser starts.
     const QString start = QDir::currentPath();

@@ -8,13 +8,13 @@
 
 namespace {
 
-const QString Service = QStringLiteral("org.freedesktop.Notifications");
-const QString Path = QStringLiteral("/org/freedesktop/Notifications");
-const QString OkAction = QStringLiteral("ok");
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kOkAction = QStringLiteral("ok");
 
 QDBusMessage Call(const QString &method)
 {
-    return QDBusMessage::createMethodCall(Service, Path, Service, method);
+    return QDBusMessage::createMethodCall(kService, kPath, kService, method);
 }
 
 // The body is read as markup by servers that say so; a reminder's text is plain text.
@@ -30,9 +30,9 @@ bool BodyIsMarkup()
 AlarmNotification::AlarmNotification(QObject *parent) : QObject(parent)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(Service, Path, Service, QStringLiteral("ActionInvoked"), this,
+    bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
                 SLOT(actionInvoked(uint, QString)));
-    bus.connect(Service, Path, Service, QStringLiteral("NotificationClosed"), this,
+    bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this,
                 SLOT(notificationClosed(uint)));
 }
 
@@ -63,7 +63,7 @@ void AlarmNotification::send(const QString &text)
                             {QStringLiteral("desktop-entry"), QStringLiteral("klokkavard")}};
     QDBusMessage notify = Call(QStringLiteral("Notify"));
     notify << QStringLiteral("Klokkavard") << m_id << QStringLiteral("klokkavard")
-           << QStringLiteral("Сообщение") << body << QStringList{OkAction, QStringLiteral("Ok")}
+           << QStringLiteral("Сообщение") << body << QStringList{kOkAction, QStringLiteral("Ok")}
            << hints << 0;
     m_posting = true;
     auto *call = new QDBusPendingCallWatcher(bus.asyncCall(notify), this);
@@ -103,7 +103,7 @@ void AlarmNotification::withdraw()
 
 void AlarmNotification::actionInvoked(uint id, const QString &action)
 {
-    if (id != m_id || id == 0 || action != OkAction)
+    if (id != m_id || id == 0 || action != kOkAction)
         return;
     // The server takes the notification away itself.
     m_id = 0;

@@ -20,8 +20,8 @@ public:
     bool iconLost() override { return false; }
 };
 
-constexpr BYTE WindowsKey = 0x5B; // VK_LWIN
-constexpr BYTE MKey = 0x4D;
+constexpr BYTE kWindowsKey = 0x5B; // VK_LWIN
+constexpr BYTE kMKey = 0x4D;
 
 class WindowsPlatform final : public Platform
 {
@@ -31,9 +31,9 @@ public:
         // Windows key + M. The M key is never released, as the shortcut has always been sent.
         // The shell minimises only windows that can be minimised: the alarm windows, frameless
         // tool windows without a minimise box, stay in view, so nothing is shown again after.
-        keybd_event(WindowsKey, 0, 0, 0);
-        keybd_event(MKey, 0, 0, 0);
-        keybd_event(WindowsKey, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(kWindowsKey, 0, 0, 0);
+        keybd_event(kMKey, 0, 0, 0);
+        keybd_event(kWindowsKey, 0, KEYEVENTF_KEYUP, 0);
     }
 
     bool startShutdown() override

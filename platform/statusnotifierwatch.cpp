@@ -10,15 +10,15 @@
 
 namespace {
 
-const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 QDBusMessage HostQuestion()
 {
     QDBusMessage question = QDBusMessage::createMethodCall(
-        WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
-    question << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    question << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     question.setAutoStartService(false);
     return question;
 }
@@ -35,7 +35,7 @@ StatusNotifierWatch::StatusNotifierWatch(QObject *parent) : QObject(parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    auto *watcher = new QDBusServiceWatcher(WatcherService, bus,
+    auto *watcher = new QDBusServiceWatcher(kWatcherService, bus,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
@@ -43,10 +43,10 @@ StatusNotifierWatch::StatusNotifierWatch(QObject *parent) : QObject(parent)
                 if (!owner.isEmpty())
                     ask();
             });
-    bus.connect(WatcherService, WatcherPath, WatcherService,
+    bus.connect(kWatcherService, kWatcherPath, kWatcherService,
                 QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(ask()));
     // At start-up the answer is waited for, so that an icon goes up at once where a tray is.
-    if (bus.interface()->isServiceRegistered(WatcherService))
+    if (bus.interface()->isServiceRegistered(kWatcherService))
         m_present = HostRegistered(bus.call(HostQuestion(), QDBus::Block, 2000));
 }
 

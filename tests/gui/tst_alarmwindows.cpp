@@ -66,7 +66,7 @@ QWidget *TopLevel(const QString &objectName)
 
 } // namespace
 
-class AlarmWindowsTest : public QObject
+class TestAlarmWindows : public QObject
 {
     Q_OBJECT
 private slots:
@@ -92,7 +92,7 @@ private slots:
     void allFourActionsFromOneReminder();
 };
 
-void AlarmWindowsTest::messageWindowShowsPlainTextTopmost()
+void TestAlarmWindows::messageWindowShowsPlainTextTopmost()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -115,7 +115,7 @@ void AlarmWindowsTest::messageWindowShowsPlainTextTopmost()
     QVERIFY(!w->player()); // no player until a sound is played
 }
 
-void AlarmWindowsTest::laterMessageReplacesText()
+void TestAlarmWindows::laterMessageReplacesText()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -135,7 +135,7 @@ void AlarmWindowsTest::laterMessageReplacesText()
     QCOMPARE(Label1(actions.signalWindow())->text(), QStringLiteral("third"));
 }
 
-void AlarmWindowsTest::messageAlsoPostedAsNotification()
+void TestAlarmWindows::messageAlsoPostedAsNotification()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -160,7 +160,7 @@ void AlarmWindowsTest::messageAlsoPostedAsNotification()
     platform.notificationOk(); // a late answer to a closed window does nothing
 }
 
-void AlarmWindowsTest::lateMessageSaysWhenItWasDue()
+void TestAlarmWindows::lateMessageSaysWhenItWasDue()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -184,7 +184,7 @@ void AlarmWindowsTest::lateMessageSaysWhenItWasDue()
     QVERIFY(!lblLate(w)->isVisible());
 }
 
-void AlarmWindowsTest::soundAloneLeavesWindowHidden()
+void TestAlarmWindows::soundAloneLeavesWindowHidden()
 {
     QTemporaryDir dir;
     const QString tone = WriteToneWave(dir.filePath(QStringLiteral("tone.wav")));
@@ -199,14 +199,14 @@ void AlarmWindowsTest::soundAloneLeavesWindowHidden()
     QVERIFY(w->player()->isPlaying());
 }
 
-void AlarmWindowsTest::closingStopsTheSound_data()
+void TestAlarmWindows::closingStopsTheSound_data()
 {
     QTest::addColumn<bool>("byClosePicture");
     QTest::newRow("Ok") << false;
     QTest::newRow("close picture") << true;
 }
 
-void AlarmWindowsTest::closingStopsTheSound()
+void TestAlarmWindows::closingStopsTheSound()
 {
     QFETCH(bool, byClosePicture);
     QTemporaryDir dir;
@@ -228,7 +228,7 @@ void AlarmWindowsTest::closingStopsTheSound()
     QTRY_VERIFY(w.isNull());
 }
 
-void AlarmWindowsTest::onlyLocalFilesPlay_data()
+void TestAlarmWindows::onlyLocalFilesPlay_data()
 {
     // %DIR% is the program directory, %PORT% a local port that listens for connections.
     QTest::addColumn<QString>("spec");
@@ -251,7 +251,7 @@ void AlarmWindowsTest::onlyLocalFilesPlay_data()
 #endif
 }
 
-void AlarmWindowsTest::onlyLocalFilesPlay()
+void TestAlarmWindows::onlyLocalFilesPlay()
 {
     QFETCH(QString, spec);
     QTemporaryDir dir;
@@ -284,7 +284,7 @@ void AlarmWindowsTest::onlyLocalFilesPlay()
     QVERIFY(!listener.hasPendingConnections());
 }
 
-void AlarmWindowsTest::localFilesPlay_data()
+void TestAlarmWindows::localFilesPlay_data()
 {
     QTest::addColumn<QString>("spec");
     QTest::addColumn<QString>("played");
@@ -298,7 +298,7 @@ void AlarmWindowsTest::localFilesPlay_data()
 #endif
 }
 
-void AlarmWindowsTest::localFilesPlay()
+void TestAlarmWindows::localFilesPlay()
 {
     QFETCH(QString, spec);
     QFETCH(QString, played);
@@ -324,7 +324,7 @@ void AlarmWindowsTest::localFilesPlay()
     QVERIFY(player->isPlaying());
 }
 
-void AlarmWindowsTest::missingSoundModule()
+void TestAlarmWindows::missingSoundModule()
 {
     QTemporaryDir dir;
     const QString tone = WriteToneWave(dir.filePath(QStringLiteral("tone.wav")));
@@ -343,7 +343,7 @@ void AlarmWindowsTest::missingSoundModule()
     QVERIFY(reports[0].startsWith(QStringLiteral("sounds are unavailable")));
 }
 
-void AlarmWindowsTest::countdownRunsOut()
+void TestAlarmWindows::countdownRunsOut()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -370,7 +370,7 @@ void AlarmWindowsTest::countdownRunsOut()
     QVERIFY(off->isVisible()); // left open after expiry
 }
 
-void AlarmWindowsTest::countdownCancelledAt381()
+void TestAlarmWindows::countdownCancelledAt381()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -384,7 +384,7 @@ void AlarmWindowsTest::countdownCancelledAt381()
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
-void AlarmWindowsTest::shutDownNowThenAgainAtEnd()
+void TestAlarmWindows::shutDownNowThenAgainAtEnd()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -401,7 +401,7 @@ void AlarmWindowsTest::shutDownNowThenAgainAtEnd()
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 2);
 }
 
-void AlarmWindowsTest::secondCountdownOnlyShowsRunningOne()
+void TestAlarmWindows::secondCountdownOnlyShowsRunningOne()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -417,7 +417,7 @@ void AlarmWindowsTest::secondCountdownOnlyShowsRunningOne()
     QCOMPARE(off->shutdownCounter(), 50);
 }
 
-void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
+void TestAlarmWindows::newCountdownAfterCancelStartsAtZero()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
@@ -433,7 +433,7 @@ void AlarmWindowsTest::newCountdownAfterCancelStartsAtZero()
     QCOMPARE(picBar(actions.shutdownWindow())->filled(), 0);
 }
 
-void AlarmWindowsTest::countdownKeysNeverShutDown_data()
+void TestAlarmWindows::countdownKeysNeverShutDown_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("cancels"); // pressed on the window itself
@@ -446,7 +446,7 @@ void AlarmWindowsTest::countdownKeysNeverShutDown_data()
 // Should the countdown get the keyboard after all (from a window manager that hands it over
 // regardless), no key means "Выключить", whichever of its widgets that can hold the focus
 // holds it; Escape and Enter on the window cancel.
-void AlarmWindowsTest::countdownKeysNeverShutDown()
+void TestAlarmWindows::countdownKeysNeverShutDown()
 {
     QFETCH(int, key);
     QFETCH(bool, cancels);
@@ -474,7 +474,7 @@ void AlarmWindowsTest::countdownKeysNeverShutDown()
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
-void AlarmWindowsTest::allFourActionsFromOneReminder()
+void TestAlarmWindows::allFourActionsFromOneReminder()
 {
     AppFixture f;
     QDir().mkpath(f.msgDir());
@@ -505,5 +505,5 @@ void AlarmWindowsTest::allFourActionsFromOneReminder()
     QCOMPARE(f.platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
-QTEST_MAIN(AlarmWindowsTest)
+QTEST_MAIN(TestAlarmWindows)
 #include "tst_alarmwindows.moc"

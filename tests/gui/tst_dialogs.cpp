@@ -32,7 +32,7 @@ static void MoveOver(QWidget *widget)
     QApplication::sendEvent(widget, &move);
 }
 
-class DialogsTest : public QObject
+class TestDialogs : public QObject
 {
     Q_OBJECT
 private slots:
@@ -53,7 +53,7 @@ private slots:
     void aboutLinkWantsPressAndReleaseOnIt();
 };
 
-void DialogsTest::catalogue_data()
+void TestDialogs::catalogue_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("subject");
@@ -88,7 +88,7 @@ void DialogsTest::catalogue_data()
         << QStringList{QStringLiteral("Ok")};
 }
 
-void DialogsTest::catalogue()
+void TestDialogs::catalogue()
 {
     QFETCH(int, number);
     QFETCH(QString, subject);
@@ -121,7 +121,7 @@ void DialogsTest::catalogue()
     }
 }
 
-void DialogsTest::ownerDisabledUntilAnswered_data()
+void TestDialogs::ownerDisabledUntilAnswered_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("button");
@@ -135,7 +135,7 @@ void DialogsTest::ownerDisabledUntilAnswered_data()
     QTest::newRow("9 ok") << 9 << 0 << 0 << true;
 }
 
-void DialogsTest::ownerDisabledUntilAnswered()
+void TestDialogs::ownerDisabledUntilAnswered()
 {
     QFETCH(int, number);
     QFETCH(int, button);
@@ -160,7 +160,7 @@ void DialogsTest::ownerDisabledUntilAnswered()
         QTRY_VERIFY(box.isNull()); // unloaded
 }
 
-void DialogsTest::closingByWindowManagerFreesOwner()
+void TestDialogs::closingByWindowManagerFreesOwner()
 {
     MessageCatalogue messages;
     int runs = 0;
@@ -175,7 +175,7 @@ void DialogsTest::closingByWindowManagerFreesOwner()
     QTRY_VERIFY(box.isNull());
 }
 
-void DialogsTest::laterRequestReplacesEarlier()
+void TestDialogs::laterRequestReplacesEarlier()
 {
     MessageCatalogue messages;
     QWidget first, second;
@@ -190,7 +190,7 @@ void DialogsTest::laterRequestReplacesEarlier()
     QVERIFY(!second.isEnabled());
 }
 
-void DialogsTest::messageRightAfterAnswerIsShown()
+void TestDialogs::messageRightAfterAnswerIsShown()
 {
     // An action may ask for the next message at once, before Qt has deleted the old box.
     MessageCatalogue messages;
@@ -206,7 +206,7 @@ void DialogsTest::messageRightAfterAnswerIsShown()
              QStringLiteral("Нет доступа к /media/cd\n\nУстройство не готово."));
 }
 
-void DialogsTest::messageTextIsPlain()
+void TestDialogs::messageTextIsPlain()
 {
     MessageCatalogue messages;
     messages.ShowMessage(1, QStringLiteral("<b>bold</b> &amp;"));
@@ -214,7 +214,7 @@ void DialogsTest::messageTextIsPlain()
     QVERIFY(Label1(messages.box())->text().contains(QStringLiteral("<b>bold</b> &amp;")));
 }
 
-void DialogsTest::keyboard_data()
+void TestDialogs::keyboard_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("key");
@@ -228,7 +228,7 @@ void DialogsTest::keyboard_data()
     QTest::newRow("2 Escape closes") << 2 << int(Qt::Key_Escape) << 0;
 }
 
-void DialogsTest::keyboard()
+void TestDialogs::keyboard()
 {
     QFETCH(int, number);
     QFETCH(int, key);
@@ -248,7 +248,7 @@ void DialogsTest::keyboard()
     QTRY_VERIFY(box.isNull());
 }
 
-void DialogsTest::aboutWindowLayoutAndHover()
+void TestDialogs::aboutWindowLayoutAndHover()
 {
     AboutWindow about;
     about.show();
@@ -278,7 +278,7 @@ void DialogsTest::aboutWindowLayoutAndHover()
     QVERIFY(!about.addressHighlighted());
 }
 
-void DialogsTest::aboutLinkOpensMailAndCloses()
+void TestDialogs::aboutLinkOpensMailAndCloses()
 {
     MailCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
@@ -294,7 +294,7 @@ void DialogsTest::aboutLinkOpensMailAndCloses()
              QStringLiteral("mailto:" KLOKKAVARD_SUPPORT_ADDRESS "?Subject=Klokkavard%20v.2.x"));
 }
 
-void DialogsTest::aboutLinkWantsPressAndReleaseOnIt_data()
+void TestDialogs::aboutLinkWantsPressAndReleaseOnIt_data()
 {
     QTest::addColumn<int>("pressed");  // the line pressed, or -1 for none
     QTest::addColumn<int>("released"); // the line the pointer is over at the release, or -1
@@ -305,7 +305,7 @@ void DialogsTest::aboutLinkWantsPressAndReleaseOnIt_data()
     QTest::newRow("a release with no press") << -1 << 4 << false;
 }
 
-void DialogsTest::aboutLinkWantsPressAndReleaseOnIt()
+void TestDialogs::aboutLinkWantsPressAndReleaseOnIt()
 {
     QFETCH(int, pressed);
     QFETCH(int, released);
@@ -330,5 +330,5 @@ void DialogsTest::aboutLinkWantsPressAndReleaseOnIt()
     delete about.data();
 }
 
-QTEST_MAIN(DialogsTest)
+QTEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"

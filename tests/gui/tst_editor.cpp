@@ -255,7 +255,7 @@ bool PicturesMatchState(EditorWindow *e, const EditorState &s)
 
 } // namespace
 
-class EditorTest : public QObject
+class TestEditor : public QObject
 {
     Q_OBJECT
 private slots:
@@ -291,7 +291,7 @@ private slots:
     void browseHandsOverAndTakesPath();
 };
 
-void EditorTest::newReminderDefaults()
+void TestEditor::newReminderDefaults()
 {
     EditorFixture f;
     // Left-overs of an earlier opening must not show.
@@ -333,7 +333,7 @@ void EditorTest::newReminderDefaults()
     QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{}));
 }
 
-void EditorTest::newAgainWhileOpenKeepsEverything()
+void TestEditor::newAgainWhileOpenKeepsEverything()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -348,7 +348,7 @@ void EditorTest::newAgainWhileOpenKeepsEverything()
     QVERIFY(before.startsWith(QStringLiteral("02 января")));
 }
 
-void EditorTest::pressAndRelease_data()
+void TestEditor::pressAndRelease_data()
 {
     QTest::addColumn<QString>("group");
     QTest::addColumn<int>("member");
@@ -378,7 +378,7 @@ void EditorTest::pressAndRelease_data()
         << "off" << 0 << false << Qt::LeftButton << 11 << QList<int>{8};
 }
 
-void EditorTest::pressAndRelease()
+void TestEditor::pressAndRelease()
 {
     QFETCH(QString, group);
     QFETCH(int, member);
@@ -402,7 +402,7 @@ void EditorTest::pressAndRelease()
     QVERIFY(PicturesMatchState(e, f.state));
 }
 
-void EditorTest::groupsSwitchTheirBoxes()
+void TestEditor::groupsSwitchTheirBoxes()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -439,7 +439,7 @@ void EditorTest::groupsSwitchTheirBoxes()
     QCOMPARE(lblText(e, 4)->text(), QStringLiteral("01"));
 }
 
-void EditorTest::arrowsWrapAround_data()
+void TestEditor::arrowsWrapAround_data()
 {
     QTest::addColumn<int>("arrow");
     QTest::addColumn<QString>("field");
@@ -471,7 +471,7 @@ void EditorTest::arrowsWrapAround_data()
     QTest::newRow("year down to the bottom") << 4 << "year" << 1701 << 1700 << "1700";
 }
 
-void EditorTest::arrowsWrapAround()
+void TestEditor::arrowsWrapAround()
 {
     QFETCH(int, arrow);
     QFETCH(QString, field);
@@ -514,7 +514,7 @@ void EditorTest::arrowsWrapAround()
     }
 }
 
-void EditorTest::autoRepeatStepsWhileHeld()
+void TestEditor::autoRepeatStepsWhileHeld()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -547,7 +547,7 @@ void EditorTest::autoRepeatStepsWhileHeld()
     QTest::mouseRelease(picDownUp(e, 3), Qt::LeftButton);
 }
 
-void EditorTest::autoRepeatOnTheClock()
+void TestEditor::autoRepeatOnTheClock()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -570,7 +570,7 @@ void EditorTest::autoRepeatOnTheClock()
     QCOMPARE(lblText(e, 0)->text(), QStringLiteral("%1").arg(released, 2, 10, QChar(u'0')));
 }
 
-void EditorTest::openingFiles_data()
+void TestEditor::openingFiles_data()
 {
     QTest::addColumn<QStringList>("lines"); // after the banner; empty: no file at all
     QTest::addColumn<QString>("shown");
@@ -627,7 +627,7 @@ void EditorTest::openingFiles_data()
            "off browse off state=1.1.2026 0:0";
 }
 
-void EditorTest::openingFiles()
+void TestEditor::openingFiles()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, shown);
@@ -647,7 +647,7 @@ void EditorTest::openingFiles()
     QVERIFY(PicturesMatchState(e, f.state));
 }
 
-void EditorTest::okOnNewReminderWritesFile()
+void TestEditor::okOnNewReminderWritesFile()
 {
     EditorFixture f;
     f.writeFile(QStringLiteral("0"), {});
@@ -707,7 +707,7 @@ void EditorTest::okOnNewReminderWritesFile()
     QCOMPARE(f.fileBytes(QStringLiteral("1")), expected);
 }
 
-void EditorTest::okOnEditedReminderRewritesItsFile()
+void TestEditor::okOnEditedReminderRewritesItsFile()
 {
     EditorFixture f;
     f.writeFile(QStringLiteral("0"), {});
@@ -728,14 +728,14 @@ void EditorTest::okOnEditedReminderRewritesItsFile()
     QVERIFY2(text.contains(lines.join(QStringLiteral("\r\n"))), qPrintable(text));
 }
 
-void EditorTest::failedSaveKeepsEverything_data()
+void TestEditor::failedSaveKeepsEverything_data()
 {
     QTest::addColumn<bool>("editing");
     QTest::newRow("new reminder") << false;
     QTest::newRow("edited reminder") << true;
 }
 
-void EditorTest::failedSaveKeepsEverything()
+void TestEditor::failedSaveKeepsEverything()
 {
     QFETCH(bool, editing);
 
@@ -788,7 +788,7 @@ void EditorTest::failedSaveKeepsEverything()
                 .contains(QStringLiteral("[msg]\r\ndo not lose me\r\n")));
 }
 
-void EditorTest::cancelWritesNothing_data()
+void TestEditor::cancelWritesNothing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Отмена") << "cancel";
@@ -796,7 +796,7 @@ void EditorTest::cancelWritesNothing_data()
     QTest::newRow("window manager") << "close";
 }
 
-void EditorTest::cancelWritesNothing()
+void TestEditor::cancelWritesNothing()
 {
     QFETCH(QString, how);
 
@@ -817,7 +817,7 @@ void EditorTest::cancelWritesNothing()
     QCOMPARE(f.state.EditDay, 2); // kept until the next opening
 }
 
-void EditorTest::textBoxesCutAtTheirLimit()
+void TestEditor::textBoxesCutAtTheirLimit()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -852,7 +852,7 @@ void EditorTest::textBoxesCutAtTheirLimit()
     QCOMPARE(Text2(e)->text(), QString(1100, u'q'));
 }
 
-void EditorTest::longValuesFromAFileStayWhole_data()
+void TestEditor::longValuesFromAFileStayWhole_data()
 {
     QTest::addColumn<QString>("sound");
     QTest::addColumn<QString>("message");
@@ -862,7 +862,7 @@ void EditorTest::longValuesFromAFileStayWhole_data()
 }
 
 // A value read from a file is shown and saved whole, and typing does not make it longer.
-void EditorTest::longValuesFromAFileStayWhole()
+void TestEditor::longValuesFromAFileStayWhole()
 {
     QFETCH(QString, sound);
     QFETCH(QString, message);
@@ -893,7 +893,7 @@ void EditorTest::longValuesFromAFileStayWhole()
     QVERIFY(saved.contains(sound.left(1000)) && saved.contains(message.left(1000)));
 }
 
-void EditorTest::textBoxesTakeOnlyCodePage1251_data()
+void TestEditor::textBoxesTakeOnlyCodePage1251_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("how");
@@ -928,7 +928,7 @@ void EditorTest::textBoxesTakeOnlyCodePage1251_data()
 
 // What code page 1251 cannot hold would be saved as "?": the text boxes do not take it,
 // however it comes, and the rest of the input stays.
-void EditorTest::textBoxesTakeOnlyCodePage1251()
+void TestEditor::textBoxesTakeOnlyCodePage1251()
 {
     QFETCH(QString, box);
     QFETCH(QString, how);
@@ -958,7 +958,7 @@ void EditorTest::textBoxesTakeOnlyCodePage1251()
     QCOMPARE(box == u"Text1" ? Text1(e)->text() : Text2(e)->text(), kept);
 }
 
-void EditorTest::designMessageGivesWayToTyping_data()
+void TestEditor::designMessageGivesWayToTyping_data()
 {
     QTest::addColumn<bool>("edited");  // an existing reminder whose message is "Позвонить"
     QTest::addColumn<bool>("clicked"); // the box reached by the mouse, else by Tab
@@ -974,7 +974,7 @@ void EditorTest::designMessageGivesWayToTyping_data()
         << true << true << false << QStringLiteral("ПозвонитьКупить хлеб");
 }
 
-void EditorTest::designMessageGivesWayToTyping()
+void TestEditor::designMessageGivesWayToTyping()
 {
     QFETCH(bool, edited);
     QFETCH(bool, clicked);
@@ -1007,7 +1007,7 @@ void EditorTest::designMessageGivesWayToTyping()
     QCOMPARE(Text1(e)->text(), expected);
 }
 
-void EditorTest::tabGoesThroughInReadingOrder()
+void TestEditor::tabGoesThroughInReadingOrder()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -1045,7 +1045,7 @@ void EditorTest::tabGoesThroughInReadingOrder()
     QCOMPARE(QApplication::focusWidget(), Command1(e, 1));
 }
 
-void EditorTest::keysStepFocusedField_data()
+void TestEditor::keysStepFocusedField_data()
 {
     QTest::addColumn<int>("label");
     QTest::addColumn<int>("start");
@@ -1070,7 +1070,7 @@ void EditorTest::keysStepFocusedField_data()
     QTest::newRow("other keys do nothing") << 4 << 20 << int(Qt::Key_Right) << 20 << "20";
 }
 
-void EditorTest::keysStepFocusedField()
+void TestEditor::keysStepFocusedField()
 {
     QFETCH(int, label);
     QFETCH(int, start);
@@ -1090,7 +1090,7 @@ void EditorTest::keysStepFocusedField()
         QCOMPARE(lblText(e, label)->text(), shown);
 }
 
-void EditorTest::keysMoveChoice_data()
+void TestEditor::keysMoveChoice_data()
 {
     QTest::addColumn<QString>("group");
     QTest::addColumn<int>("key");
@@ -1119,7 +1119,7 @@ void EditorTest::keysMoveChoice_data()
     QTest::newRow("arrows leave a toggle") << "off" << int(Qt::Key_Down) << start;
 }
 
-void EditorTest::keysMoveChoice()
+void TestEditor::keysMoveChoice()
 {
     QFETCH(QString, group);
     QFETCH(int, key);
@@ -1151,7 +1151,7 @@ void EditorTest::keysMoveChoice()
     }
 }
 
-void EditorTest::browseHandsOverAndTakesPath()
+void TestEditor::browseHandsOverAndTakesPath()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
@@ -1163,5 +1163,5 @@ void EditorTest::browseHandsOverAndTakesPath()
     QCOMPARE(Text2(e)->text(), QStringLiteral("/music/ring.wav"));
 }
 
-QTEST_MAIN(EditorTest)
+QTEST_MAIN(TestEditor)
 #include "tst_editor.moc"

@@ -155,7 +155,7 @@ enum class Shown
 
 } // namespace
 
-class LegibilityTest : public QObject
+class TestLegibility : public QObject
 {
     Q_OBJECT
 private slots:
@@ -166,7 +166,7 @@ private slots:
     void disabledLooksDisabled();
 };
 
-void LegibilityTest::initTestCase()
+void TestLegibility::initTestCase()
 {
     // The second run of this test is the one at twice the scale.
     const int scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
@@ -176,7 +176,7 @@ void LegibilityTest::initTestCase()
     QVERIFY2(!QFontDatabase::families().isEmpty(), "no fonts: no text can be measured");
 }
 
-void LegibilityTest::everyTextWhole_data()
+void TestLegibility::everyTextWhole_data()
 {
     QTest::addColumn<Shown>("shown");
     QTest::addColumn<int>("message");
@@ -192,7 +192,7 @@ void LegibilityTest::everyTextWhole_data()
     QTest::newRow("shutdown countdown") << Shown::Shutdown << 0;
 }
 
-void LegibilityTest::everyTextWhole()
+void TestLegibility::everyTextWhole()
 {
     QFETCH(Shown, shown);
     QFETCH(int, message);
@@ -268,7 +268,7 @@ void LegibilityTest::everyTextWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
-void LegibilityTest::uncheckedBoxesVisible()
+void TestLegibility::uncheckedBoxesVisible()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
@@ -294,7 +294,7 @@ void LegibilityTest::uncheckedBoxesVisible()
     }
 }
 
-void LegibilityTest::disabledLooksDisabled()
+void TestLegibility::disabledLooksDisabled()
 {
     EditorState state;
     MessageCatalogue messages;
@@ -333,5 +333,5 @@ void LegibilityTest::disabledLooksDisabled()
     delete editor.data();
 }
 
-QTEST_MAIN(LegibilityTest)
+QTEST_MAIN(TestLegibility)
 #include "tst_legibility.moc"

@@ -20,7 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-class MainWindowTest : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -58,7 +58,7 @@ private slots:
     void newReminderSavedShowsNewLine();
 };
 
-void MainWindowTest::startupCreatesMsgAndFillsList()
+void TestMainWindow::startupCreatesMsgAndFillsList()
 {
     AppFixture f;
     QVERIFY(!QFileInfo::exists(f.msgDir()));
@@ -96,7 +96,7 @@ void MainWindowTest::startupCreatesMsgAndFillsList()
     QVERIFY(g.actions.calls.isEmpty());
 }
 
-void MainWindowTest::startupPassFiresRunReminders()
+void TestMainWindow::startupPassFiresRunReminders()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
@@ -105,7 +105,7 @@ void MainWindowTest::startupPassFiresRunReminders()
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")});
 }
 
-void MainWindowTest::tickFiresThroughScheduler()
+void TestMainWindow::tickFiresThroughScheduler()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
@@ -121,7 +121,7 @@ void MainWindowTest::tickFiresThroughScheduler()
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
-void MainWindowTest::trayIconRenewedOnlyWhenLost()
+void TestMainWindow::trayIconRenewedOnlyWhenLost()
 {
     AppFixture f;
     Application &app = f.start();
@@ -159,7 +159,7 @@ void MainWindowTest::trayIconRenewedOnlyWhenLost()
     QCOMPARE(tray->renewals(), 3);
 }
 
-void MainWindowTest::trayActivation_data()
+void TestMainWindow::trayActivation_data()
 {
     QTest::addColumn<bool>("dbus");
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
@@ -173,7 +173,7 @@ void MainWindowTest::trayActivation_data()
     QTest::newRow("D-Bus right button") << true << QSystemTrayIcon::Context << false;
 }
 
-void MainWindowTest::trayActivation()
+void TestMainWindow::trayActivation()
 {
     QFETCH(bool, dbus);
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
@@ -195,7 +195,7 @@ void MainWindowTest::trayActivation()
     TrayMenu()->hide();
 }
 
-void MainWindowTest::menuOpenedByTrayNeverClosed()
+void TestMainWindow::menuOpenedByTrayNeverClosed()
 {
     // A D-Bus tray shows the menu itself; the menu hears that it opened, and some trays never
     // say that it closed.
@@ -213,7 +213,7 @@ void MainWindowTest::menuOpenedByTrayNeverClosed()
     QCOMPARE(tray->renewals(), 2);
 }
 
-void MainWindowTest::trayComingLaterGetsIcon()
+void TestMainWindow::trayComingLaterGetsIcon()
 {
     AppFixture f;
     f.platform.trayPresent = false;
@@ -236,7 +236,7 @@ void MainWindowTest::trayComingLaterGetsIcon()
     QVERIFY(!app.mainWindow()->isVisible());
 }
 
-void MainWindowTest::hidingKeepsListAndWritesNothing()
+void TestMainWindow::hidingKeepsListAndWritesNothing()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -258,7 +258,7 @@ void MainWindowTest::hidingKeepsListAndWritesNothing()
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
 }
 
-void MainWindowTest::noTrayShowsMainWindow()
+void TestMainWindow::noTrayShowsMainWindow()
 {
     AppFixture f;
     f.platform.trayPresent = false;
@@ -270,7 +270,7 @@ void MainWindowTest::noTrayShowsMainWindow()
     QTRY_VERIFY(app.mainWindow()->isVisible());
 }
 
-void MainWindowTest::windowManagerCloseOnlyHides()
+void TestMainWindow::windowManagerCloseOnlyHides()
 {
     AppFixture f;
     Application &app = f.start();
@@ -282,7 +282,7 @@ void MainWindowTest::windowManagerCloseOnlyHides()
     QCOMPARE(f.quits, 0);
 }
 
-void MainWindowTest::chromeOfMainWindow()
+void TestMainWindow::chromeOfMainWindow()
 {
     AppFixture f;
     Application &app = f.start();
@@ -307,7 +307,7 @@ void MainWindowTest::chromeOfMainWindow()
                                    QStringLiteral("-"), QStringLiteral("Выход")}));
 }
 
-void MainWindowTest::taskbarEntries_data()
+void TestMainWindow::taskbarEntries_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("hasEntry");
@@ -318,7 +318,7 @@ void MainWindowTest::taskbarEntries_data()
     QTest::newRow("message box") << QStringLiteral("frmMsgBox") << false;
 }
 
-void MainWindowTest::taskbarEntries()
+void TestMainWindow::taskbarEntries()
 {
     QFETCH(QString, window);
     QFETCH(bool, hasEntry);
@@ -339,7 +339,7 @@ void MainWindowTest::taskbarEntries()
     QCOMPARE(!f.platform.taskListWindows.contains(shown), hasEntry);
 }
 
-void MainWindowTest::listClickRewritesThatFile()
+void TestMainWindow::listClickRewritesThatFile()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -364,7 +364,7 @@ void MainWindowTest::listClickRewritesThatFile()
     QCOMPARE(List1(w)->count(), 2);
 }
 
-void MainWindowTest::failedWriteShowsOldCheckState()
+void TestMainWindow::failedWriteShowsOldCheckState()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -394,7 +394,7 @@ void MainWindowTest::failedWriteShowsOldCheckState()
 
 // Selecting lines, by mouse or by keyboard, writes nothing, not even a stray file that merely
 // holds an "[end]" line; only a real change of a check box writes, and only its own file.
-void MainWindowTest::onlyACheckBoxChangeWrites()
+void TestMainWindow::onlyACheckBoxChangeWrites()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -437,7 +437,7 @@ void MainWindowTest::onlyACheckBoxChangeWrites()
     QVERIFY(!app.messages().box());
 }
 
-void MainWindowTest::refusedCheckBoxWrite_data()
+void TestMainWindow::refusedCheckBoxWrite_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::newRow("no longer a reminder") << "note";
@@ -447,7 +447,7 @@ void MainWindowTest::refusedCheckBoxWrite_data()
 
 // A check-box click that cannot be written puts the box back to what the file holds and says
 // so; the file stays as it was.
-void MainWindowTest::refusedCheckBoxWrite()
+void TestMainWindow::refusedCheckBoxWrite()
 {
     QFETCH(QString, fault);
 
@@ -489,7 +489,7 @@ void MainWindowTest::refusedCheckBoxWrite()
 }
 
 // The tick goes by the check box as soon as the file holds it, not at the next load.
-void MainWindowTest::switchingInTheListTakesEffectAtOnce()
+void TestMainWindow::switchingInTheListTakesEffectAtOnce()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
@@ -514,7 +514,7 @@ void MainWindowTest::switchingInTheListTakesEffectAtOnce()
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
-void MainWindowTest::spaceTogglesFocusedLine()
+void TestMainWindow::spaceTogglesFocusedLine()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -533,7 +533,7 @@ void MainWindowTest::spaceTogglesFocusedLine()
     QVERIFY(!w->isVisible());
 }
 
-void MainWindowTest::commandsActOnHighlightedLine()
+void TestMainWindow::commandsActOnHighlightedLine()
 {
     AppFixture f;
     for (const char *name : {"0", "1", "2"})
@@ -588,7 +588,7 @@ void MainWindowTest::commandsActOnHighlightedLine()
     QVERIFY(f.fileBytes(QStringLiteral("0")).contains("[select]\r\n-\r\n"));
 }
 
-void MainWindowTest::deleteAsksThenDeletesRightFile()
+void TestMainWindow::deleteAsksThenDeletesRightFile()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -614,7 +614,7 @@ void MainWindowTest::deleteAsksThenDeletesRightFile()
     QVERIFY(w->isEnabled());
 }
 
-void MainWindowTest::deleteQuestionKeepsItsFile_data()
+void TestMainWindow::deleteQuestionKeepsItsFile_data()
 {
     QTest::addColumn<bool>("save");
     QTest::newRow("editor cancelled") << false;
@@ -624,7 +624,7 @@ void MainWindowTest::deleteQuestionKeepsItsFile_data()
 // The tray menu opens the editor while the delete question is up. Closing the editor leaves
 // the main window disabled, and "Да" deletes the file the question named, whatever line is
 // selected by then.
-void MainWindowTest::deleteQuestionKeepsItsFile()
+void TestMainWindow::deleteQuestionKeepsItsFile()
 {
     QFETCH(bool, save);
 
@@ -657,7 +657,7 @@ void MainWindowTest::deleteQuestionKeepsItsFile()
     QVERIFY(w->isEnabled());
 }
 
-void MainWindowTest::commandsWithoutSelection_data()
+void TestMainWindow::commandsWithoutSelection_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("message");
@@ -665,7 +665,7 @@ void MainWindowTest::commandsWithoutSelection_data()
     QTest::newRow("delete") << 2 << 9;
 }
 
-void MainWindowTest::commandsWithoutSelection()
+void TestMainWindow::commandsWithoutSelection()
 {
     QFETCH(int, button);
     QFETCH(int, message);
@@ -682,7 +682,7 @@ void MainWindowTest::commandsWithoutSelection()
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
 }
 
-void MainWindowTest::exitRequest()
+void TestMainWindow::exitRequest()
 {
     AppFixture f;
     Application &app = f.start();
@@ -701,7 +701,7 @@ void MainWindowTest::exitRequest()
     QCOMPARE(f.quits, 1);
 }
 
-void MainWindowTest::aboutIsOneWindow()
+void TestMainWindow::aboutIsOneWindow()
 {
     AppFixture f;
     Application &app = f.start();
@@ -712,7 +712,7 @@ void MainWindowTest::aboutIsOneWindow()
     QCOMPARE(app.aboutWindow(), first.data());
 }
 
-void MainWindowTest::newReminderFromMenuWhileHidden()
+void TestMainWindow::newReminderFromMenuWhileHidden()
 {
     AppFixture f;
     Application &app = f.start();
@@ -737,7 +737,7 @@ void MainWindowTest::newReminderFromMenuWhileHidden()
     QCOMPARE(QDir(f.msgDir()).entryList(QDir::Files).size(), 0);
 }
 
-void MainWindowTest::editOpensThatFileAndSaveReloads()
+void TestMainWindow::editOpensThatFileAndSaveReloads()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
@@ -775,7 +775,7 @@ void MainWindowTest::editOpensThatFileAndSaveReloads()
     QCOMPARE(f.actions.calls.size(), 2);
 }
 
-void MainWindowTest::newReminderSavedShowsNewLine()
+void TestMainWindow::newReminderSavedShowsNewLine()
 {
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
@@ -792,5 +792,5 @@ void MainWindowTest::newReminderSavedShowsNewLine()
     QVERIFY(w->isVisible() && w->isEnabled());
 }
 
-QTEST_MAIN(MainWindowTest)
+QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -13,7 +13,7 @@
 
 static_assert(!std::is_abstract_v<FakePlatform>, "the fake answers every platform call");
 
-class PlatformTest : public QObject
+class TestPlatform : public QObject
 {
     Q_OBJECT
 
@@ -33,13 +33,13 @@ private:
     bool commandWasSet = false;
 };
 
-void PlatformTest::init()
+void TestPlatform::init()
 {
     commandWasSet = qEnvironmentVariableIsSet(ShutdownCommandVariable);
     savedCommand = qgetenv(ShutdownCommandVariable);
 }
 
-void PlatformTest::cleanup()
+void TestPlatform::cleanup()
 {
     if (commandWasSet)
         qputenv(ShutdownCommandVariable, savedCommand);
@@ -47,7 +47,7 @@ void PlatformTest::cleanup()
         qunsetenv(ShutdownCommandVariable);
 }
 
-void PlatformTest::commandLine_data()
+void TestPlatform::commandLine_data()
 {
     QTest::addColumn<bool>("set");
     QTest::addColumn<QString>("value");
@@ -66,7 +66,7 @@ void PlatformTest::commandLine_data()
     QTest::newRow("set to blanks") << true << "   " << QStringList{};
 }
 
-void PlatformTest::commandLine()
+void TestPlatform::commandLine()
 {
     QFETCH(bool, set);
     QFETCH(QString, value);
@@ -83,7 +83,7 @@ void PlatformTest::commandLine()
 
 // The recorder notes its start, then waits for the test's go-ahead (at most 5 s) before it
 // notes its end: a start that waited for it, or killed it, shows in the files.
-void PlatformTest::startsReplacementDetachedOnce()
+void TestPlatform::startsReplacementDetachedOnce()
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/klokkavard test-XXXXXX"));
     QVERIFY(dir.isValid());
@@ -107,7 +107,7 @@ void PlatformTest::startsReplacementDetachedOnce()
     QCOMPARE(started.readAll(), QByteArray("start:2:now two words\n"));
 }
 
-void PlatformTest::commandThatCannotStart_data()
+void TestPlatform::commandThatCannotStart_data()
 {
     QTest::addColumn<QString>("name"); // a file in the test folder, or a bare program name
     QTest::addColumn<bool>("inFolder");
@@ -118,7 +118,7 @@ void PlatformTest::commandThatCannotStart_data()
     QTest::newRow("a folder") << "sub" << true;
 }
 
-void PlatformTest::commandThatCannotStart()
+void TestPlatform::commandThatCannotStart()
 {
     QFETCH(QString, name);
     QFETCH(bool, inFolder);
@@ -145,7 +145,7 @@ void PlatformTest::commandThatCannotStart()
 // Under the offscreen platform there is no window manager to ask. On Windows the calls go
 // to the system itself: minimise-all would reach the real desktop, and a window is kept out
 // of the task list as a tool window.
-void PlatformTest::windowCallsOffX11LeaveTheWindowAlone()
+void TestPlatform::windowCallsOffX11LeaveTheWindowAlone()
 {
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -169,5 +169,5 @@ void PlatformTest::windowCallsOffX11LeaveTheWindowAlone()
     QCOMPARE(window.windowFlags(), flags);
 }
 
-QTEST_MAIN(PlatformTest)
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

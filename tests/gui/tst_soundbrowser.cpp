@@ -61,7 +61,7 @@ void ClickRow(QAbstractItemView *view, const QModelIndex &index)
 
 } // namespace
 
-class SoundBrowserTest : public QObject
+class TestSoundBrowser : public QObject
 {
     Q_OBJECT
 private slots:
@@ -86,7 +86,7 @@ private:
     QString m_previousCurrent;
 };
 
-void SoundBrowserTest::init()
+void TestSoundBrowser::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -98,13 +98,13 @@ void SoundBrowserTest::init()
     QVERIFY(QDir::setCurrent(m_dir->path()));
 }
 
-void SoundBrowserTest::cleanup()
+void TestSoundBrowser::cleanup()
 {
     QDir::setCurrent(m_previousCurrent);
     m_dir.reset();
 }
 
-void SoundBrowserTest::opensAtProcessFolder()
+void TestSoundBrowser::opensAtProcessFolder()
 {
     MessageCatalogue messages;
     FakePlatform platform;
@@ -138,7 +138,7 @@ void SoundBrowserTest::opensAtProcessFolder()
     browser->close();
 }
 
-void SoundBrowserTest::patterns_data()
+void TestSoundBrowser::patterns_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("pattern");
@@ -154,7 +154,7 @@ void SoundBrowserTest::patterns_data()
                                                       "e.midi", "f.wave", "g.txt", "noext"};
 }
 
-void SoundBrowserTest::patterns()
+void TestSoundBrowser::patterns()
 {
     QFETCH(int, index);
     QFETCH(QString, pattern);
@@ -173,7 +173,7 @@ void SoundBrowserTest::patterns()
     browser->close();
 }
 
-void SoundBrowserTest::clickedFileShownAndOkEmitsNativePath()
+void TestSoundBrowser::clickedFileShownAndOkEmitsNativePath()
 {
     MessageCatalogue messages;
     FakePlatform platform;
@@ -203,7 +203,7 @@ void SoundBrowserTest::clickedFileShownAndOkEmitsNativePath()
 
 // Reminder files hold code page 1251: a path with a character outside it could never be
 // played once saved, so the browser does not hand it over and says why.
-void SoundBrowserTest::pathThatCannotBeStoredIsRefused()
+void TestSoundBrowser::pathThatCannotBeStoredIsRefused()
 {
     Touch(QDir(m_dir->path()).filePath(QStringLiteral("café-é.wav")));
     Touch(QDir(m_dir->path()).filePath(QStringLiteral("ёлка №1.wav")));
@@ -232,7 +232,7 @@ void SoundBrowserTest::pathThatCannotBeStoredIsRefused()
     QTRY_VERIFY(browser.isNull());
 }
 
-void SoundBrowserTest::folderClickedInTreeListsItsFiles()
+void TestSoundBrowser::folderClickedInTreeListsItsFiles()
 {
     MessageCatalogue messages;
     FakePlatform platform;
@@ -261,7 +261,7 @@ void SoundBrowserTest::folderClickedInTreeListsItsFiles()
     QCOMPARE(chosen.at(0).at(0).toString(), subFolder + QDir::separator() + "x.wav");
 }
 
-void SoundBrowserTest::fileTakenByEnterOrDoubleClick_data()
+void TestSoundBrowser::fileTakenByEnterOrDoubleClick_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("taken"); // empty: the browser stays open
@@ -277,7 +277,7 @@ void SoundBrowserTest::fileTakenByEnterOrDoubleClick_data()
                                               << "";
 }
 
-void SoundBrowserTest::fileTakenByEnterOrDoubleClick()
+void TestSoundBrowser::fileTakenByEnterOrDoubleClick()
 {
     QFETCH(QString, how);
     QFETCH(QString, taken);
@@ -327,7 +327,7 @@ void SoundBrowserTest::fileTakenByEnterOrDoubleClick()
     QVERIFY(browser.isNull());
 }
 
-void SoundBrowserTest::closingWithoutPath_data()
+void TestSoundBrowser::closingWithoutPath_data()
 {
     QTest::addColumn<int>("how");
     QTest::newRow("Ok with nothing selected") << 0;
@@ -336,7 +336,7 @@ void SoundBrowserTest::closingWithoutPath_data()
     QTest::newRow("Ok after the selection went with a new pattern") << 3;
 }
 
-void SoundBrowserTest::closingWithoutPath()
+void TestSoundBrowser::closingWithoutPath()
 {
     QFETCH(int, how);
 
@@ -373,7 +373,7 @@ void SoundBrowserTest::closingWithoutPath()
     QCOMPARE(finished.size(), 1);
 }
 
-void SoundBrowserTest::driveNotReady_data()
+void TestSoundBrowser::driveNotReady_data()
 {
     // Drives are folders of the temporary directory: "A" holds the current folder, "B" is
     // another ready drive, "gone1" and "gone2" are mount points that do not exist.
@@ -392,7 +392,7 @@ void SoundBrowserTest::driveNotReady_data()
         << "gone1";
 }
 
-void SoundBrowserTest::driveNotReady()
+void TestSoundBrowser::driveNotReady()
 {
     QFETCH(QStringList, drives);
     QFETCH(int, chosen);
@@ -457,5 +457,5 @@ void SoundBrowserTest::driveNotReady()
     browser->close();
 }
 
-QTEST_MAIN(SoundBrowserTest)
+QTEST_MAIN(TestSoundBrowser)
 #include "tst_soundbrowser.moc"

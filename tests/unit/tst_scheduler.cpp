@@ -159,8 +159,8 @@ QDateTime Moment(const char *text)
 Step At(Step::Kind kind, const char *moment, const QStringList &calls = {})
 {
     const QDateTime written = QDateTime::fromString(QString::fromLatin1(moment), Qt::ISODateWithMs);
-    const bool otherZone = written.timeSpec() == Qt::OffsetFromUTC
-                           && written.toLocalTime().offsetFromUtc() != written.offsetFromUtc();
+    const bool otherZone = written.timeSpec() == Qt::OffsetFromUTC &&
+                           written.toLocalTime().offsetFromUtc() != written.offsetFromUtc();
     return Step{kind, Moment(moment), -1, calls, {}, otherZone};
 }
 

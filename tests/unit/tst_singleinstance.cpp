@@ -45,7 +45,7 @@ struct FullDisk
 
 } // namespace
 
-class SingleInstanceTest : public QObject
+class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private slots:
@@ -54,7 +54,7 @@ private slots:
     void lockFailures();
 };
 
-void SingleInstanceTest::laterStartShowsTheRunningOne()
+void TestSingleInstance::laterStartShowsTheRunningOne()
 {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
@@ -71,7 +71,7 @@ void SingleInstanceTest::laterStartShowsTheRunningOne()
     }
 }
 
-void SingleInstanceTest::lockFailures_data()
+void TestSingleInstance::lockFailures_data()
 {
     // Places of the lock, tried in turn, and the reason given; "-": the lock is had; empty:
     // the system's own words.
@@ -83,13 +83,11 @@ void SingleInstanceTest::lockFailures_data()
     QTest::newRow("FIFO in the lock's place")
         << QStringList{QStringLiteral("fifo.lock")} << QStringLiteral("not a lock file");
 #endif
-    QTest::newRow("missing folder")
-        << QStringList{QStringLiteral("gone/x.lock")} << QString();
+    QTest::newRow("missing folder") << QStringList{QStringLiteral("gone/x.lock")} << QString();
     QTest::newRow("read-only folder")
         << QStringList{QStringLiteral("read-only/x.lock")} << QString();
     QTest::newRow("both places fail")
-        << QStringList{QStringLiteral("folder.lock"), QStringLiteral("gone/x.lock")}
-        << QString();
+        << QStringList{QStringLiteral("folder.lock"), QStringLiteral("gone/x.lock")} << QString();
     QTest::newRow("second place taken")
         << QStringList{QStringLiteral("folder.lock"), QStringLiteral("x.lock")}
         << QStringLiteral("-");
@@ -99,7 +97,7 @@ void SingleInstanceTest::lockFailures_data()
         << QStringList{QStringLiteral("left.lock")} << QStringLiteral("-");
 }
 
-void SingleInstanceTest::lockFailures()
+void TestSingleInstance::lockFailures()
 {
     QFETCH(QStringList, places);
     QFETCH(QString, reason);
@@ -154,5 +152,5 @@ void SingleInstanceTest::lockFailures()
         QVERIFY2(first.why().contains(QDir::toNativeSeparators(place)), qPrintable(first.why()));
 }
 
-QTEST_GUILESS_MAIN(SingleInstanceTest)
+QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
