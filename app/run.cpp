@@ -29,44 +29,43 @@ bool PrintsOnly(int argc, char **argv)
     return cl.help || cl.version || cl.list || !cl.error.isEmpty();
 }
 
-} // namespace
-
-int RunKlokkavard(int argc, char **argv)
+// --help, --version, --list, or an error in the command line: printed, with no display.
+int RunPrintingMode(int argc, char **argv)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("klokkavard"));
-    if (PrintsOnly(argc, argv)) {
-        const ParentConsole console;
-        const QCoreApplication app(argc, argv);
-        const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
-        QString error = cl.error;
-        const std::optional<QString> dir =
-            error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error) : std::nullopt;
-        if (!error.isEmpty()) {
-            console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
-            return 2;
-        }
-        if (cl.version)
-            return console.print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n")) ? 0
-                                                                                                : 1;
-        if (cl.help) {
-            const QString module = SoundModule(SoundModule::ProgramModuleFiles()).moduleFile();
-            return console.print(
-                       stdout, cl.helpText +
-                                   QStringLiteral("\nReminders are kept in: %1\nSound module: %2\n")
-                                       .arg(QDir::toNativeSeparators(MsgFolder(*dir)),
-                                            module.isEmpty()
-                                                ? QStringLiteral("none, sounds are unavailable")
-                                                : QDir::toNativeSeparators(module)))
-                       ? 0
-                       : 1;
-        }
-        if (cl.verbose)
-            console.print(
-                stdout,
-                QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
-        return PrintReminderList(*dir, console);
+    const ParentConsole console;
+    const QCoreApplication app(argc, argv);
+    const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
+    QString error = cl.error;
+    const std::optional<QString> dir =
+        error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error) : std::nullopt;
+    if (!error.isEmpty()) {
+        console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
+        return 2;
     }
+    if (cl.version)
+        return console.print(stdout, QStringLiteral("klokkavard " KLOKKAVARD_VERSION "\n")) ? 0 : 1;
+    if (cl.help) {
+        const QString module = SoundModule(SoundModule::ProgramModuleFiles()).moduleFile();
+        return console.print(stdout,
+                             cl.helpText +
+                                 QStringLiteral("\nReminders are kept in: %1\nSound module: %2\n")
+                                     .arg(QDir::toNativeSeparators(MsgFolder(*dir)),
+                                          module.isEmpty()
+                                              ? QStringLiteral("none, sounds are unavailable")
+                                              : QDir::toNativeSeparators(module)))
+                   ? 0
+                   : 1;
+    }
+    if (cl.verbose)
+        console.print(
+            stdout, QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
+    return PrintReminderList(*dir, console);
+}
 
+// The program in the tray, unless one runs for the folder already: then that one is asked to
+// show its main window.
+int RunTrayProgram(int argc, char **argv)
+{
     QApplication app(argc, argv);
     // The desktop entry's name: shells find the program's name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
@@ -104,4 +103,12 @@ int RunKlokkavard(int argc, char **argv)
                      &Application::showMainWindow);
     klokkavard.Start();
     return app.exec();
+}
+
+} // namespace
+
+int RunKlokkavard(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("klokkavard"));
+    return PrintsOnly(argc, argv) ? RunPrintingMode(argc, argv) : RunTrayProgram(argc, argv);
 }
