@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "resources/pictures.h"
+#include "scheduler/alarmwindows/alarmwindow.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -59,11 +60,7 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     addClosePicture(5970, 82);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
-    // It comes while the user may be typing in another program: it never takes the keyboard.
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    SetTopmost(this, true);
-    platform.keepOutOfTaskList(this);
-    CenterOnScreen(this);
+    MakeAlarmWindow(this, platform);
     m_timer = Named(new QTimer(this), "Timer1");
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &ShutdownWindow::tick);

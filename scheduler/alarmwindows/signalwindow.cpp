@@ -1,6 +1,6 @@
 #include "scheduler/alarmwindows/signalwindow.h"
 
-#include "platform/platform.h"
+#include "scheduler/alarmwindows/alarmwindow.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "scheduler/sound/soundplayer.h"
 
@@ -35,12 +35,7 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
     setFixedSize(Tw(7395), Tw(5955));
     addClosePicture(7020, 80);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
-    // It comes while the user may be typing in another program: a stray Return must not
-    // close it unread, so it never takes the keyboard.
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    SetTopmost(this, true);
-    platform.keepOutOfTaskList(this);
-    CenterOnScreen(this);
+    MakeAlarmWindow(this, platform);
 }
 
 SignalWindow::~SignalWindow() = default;
