@@ -1,8 +1,10 @@
 # The folders are layers: the top-level CMakeLists.txt adds them from the bottom up, and a
 # folder's files include only their own folder's headers and those of folders added before it.
-# This reads that order and every #include of the program's folders, and names each include
-# that reaches up (or into a folder the order does not know).
+# This reads that order, every #include of the program's folders and every library their
+# CMakeLists.txt files name, and names each one that reaches up (or into a folder the order
+# does not know).
 # Usage: cmake -DSOURCE_DIR=<source root> -P layering.cmake
+cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SOURCE_DIR}/CMakeLists.txt lines REGEX "^add_subdirectory\\(")
 set(layers)
 foreach(line IN LISTS lines)
@@ -46,7 +48,36 @@ foreach(folder IN LISTS layers)
         endforeach()
     endforeach()
 endforeach()
+# The same for the libraries: a folder's CMakeLists.txt names only libraries of its own folder
+# or of folders added before it.
+set(owners)
+foreach(folder IN LISTS layers)
+    file(STRINGS ${SOURCE_DIR}/${folder}/CMakeLists.txt defined REGEX "^add_library\\(klokkavard_")
+    foreach(line IN LISTS defined)
+        string(REGEX REPLACE "^add_library\\((klokkavard_[a-z_]+).*" "\\1" target "${line}")
+        set(owner_${target} ${folder})
+        list(APPEND owners ${target})
+    endforeach()
+endforeach()
+foreach(folder IN LISTS layers)
+    list(FIND layers ${folder} own)
+    file(READ ${SOURCE_DIR}/${folder}/CMakeLists.txt text)
+    string(REGEX MATCHALL "klokkavard_[a-z_]+" named "${text}")
+    list(REMOVE_DUPLICATES named)
+    foreach(target IN LISTS named)
+        if(NOT target IN_LIST owners)
+            continue()
+        endif()
+        list(FIND layers ${owner_${target}} level)
+        if(level GREATER own)
+            message(SEND_ERROR "${folder}/CMakeLists.txt: ${target} reaches up to ${owner_${target}}")
+            math(EXPR faults "${faults} + 1")
+        endif()
+    endforeach()
+endforeach()
+
 list(LENGTH layers count)
+list(LENGTH owners libraries)
 if(faults EQUAL 0)
-    message(STATUS "PASS: every include of the ${count} folders stays in its folder or reaches a lower one")
+    message(STATUS "PASS: every include and every library of the ${count} folders (${libraries} libraries) stays in its folder or reaches a lower one")
 endif()
