@@ -29,6 +29,9 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
     m_messages = std::make_unique<MessageCatalogue>(&platform);
     m_messages->setAction(Message::ConfirmExit, [this] { quitProgram(); });
+    // The main window waits for the editor too: a question answered meanwhile leaves it be.
+    m_messages->setOwnerGate(
+        [this](const QWidget *owner) { return owner != m_mainWindow.get() || !m_editor; });
 
     m_tray = new TrayIcon(platform.createTrayHost(), this);
     // Queued: the window is built outside the tray icon's mouse handling.
@@ -155,7 +158,16 @@ void Application::deleteReminder(const QString &fileName)
 void Application::enableMainWindow()
 {
     if (m_mainWindow)
-        m_mainWindow->setEnabled(!m_messages->isWaitingOn(m_mainWindow.get()));
+        m_mainWindow->setEnabled(!m_editor && !m_messages->isWaitingOn(m_mainWindow.get()));
+}
+
+void Application::editorDone(bool saved)
+{
+    m_editor = nullptr; // it closes straight after
+    if (saved)
+        reloadMainWindow();
+    else
+        enableMainWindow();
 }
 
 EditorWindow *Application::editorWindow() const
@@ -171,8 +183,8 @@ SoundBrowserWindow *Application::soundBrowser() const
 EditorWindow *Application::createEditor()
 {
     auto *editor = new EditorWindow(m_editorState, *m_messages, m_programDir, m_clock);
-    connect(editor, &EditorWindow::saved, this, &Application::reloadMainWindow);
-    connect(editor, &EditorWindow::closedWithoutSaving, this, &Application::enableMainWindow);
+    connect(editor, &EditorWindow::saved, this, [this] { editorDone(true); });
+    connect(editor, &EditorWindow::closedWithoutSaving, this, [this] { editorDone(false); });
     connect(editor, &EditorWindow::browseRequested, this, &Application::openSoundBrowser);
     m_editor = editor;
     return editor;

@@ -81,9 +81,11 @@ public slots:
 
 private:
     void deleteReminder(const QString &fileName);
-    // The main window waits for the editor and for a message box it owns: closing the
-    // editor enables it only when no such box is open.
+    // The main window waits for the editor and for a message box it owns: it is enabled only
+    // when neither is open.
     void enableMainWindow();
+    // The editor saved or was closed without saving; it goes away next.
+    void editorDone(bool saved);
     // The table was loaded anew: the scheduler and the list follow it.
     void tableReloaded();
     EditorWindow *createEditor();

@@ -87,12 +87,23 @@ void MessageCatalogue::setAction(int number, std::function<void()> action)
     m_actions[number] = std::move(action);
 }
 
+void MessageCatalogue::setOwnerGate(std::function<bool(const QWidget *)> mayEnable)
+{
+    m_mayEnable = std::move(mayEnable);
+}
+
+void MessageCatalogue::releaseOwner(QWidget *owner)
+{
+    if (owner && (!m_mayEnable || m_mayEnable(owner)))
+        owner->setEnabled(true);
+}
+
 void MessageCatalogue::ShowMessage(int number, const QString &subject)
 {
     // A request while the box is up replaces the earlier one; an earlier owner other than
     // the new one gets its window back.
-    if (m_box && m_previousOwner && m_previousOwner != MessageOwner)
-        m_previousOwner->setEnabled(true);
+    if (m_box && m_previousOwner != MessageOwner)
+        releaseOwner(m_previousOwner);
     m_previousOwner = MessageOwner;
 
     MessageNumber = number;
@@ -124,8 +135,7 @@ void MessageCatalogue::buttonPressed(int index)
             return; // the program ends here
     }
     if (!m_box) { // no new message took the owner over
-        if (MessageOwner)
-            MessageOwner->setEnabled(true);
+        releaseOwner(MessageOwner);
         m_previousOwner = nullptr;
     }
     if (answered)

@@ -59,6 +59,10 @@ public:
 
     void ShowMessage(int number, const QString &subject = QString());
 
+    // Whether an owner the box lets go may be enabled: a window that also waits for another
+    // window stays disabled. Without a gate every owner is enabled again.
+    void setOwnerGate(std::function<bool(const QWidget *owner)> mayEnable);
+
     // The open box, or null.
     MessageBoxWindow *box() const;
     // Whether a box is open that keeps `owner` disabled until it is answered.
@@ -68,7 +72,10 @@ public:
     void buttonPressed(int index);
 
 private:
+    void releaseOwner(QWidget *owner);
+
     Platform *m_platform = nullptr;
+    std::function<bool(const QWidget *)> m_mayEnable;
     QPointer<MessageBoxWindow> m_box;
     QPointer<QWidget> m_previousOwner;
     std::map<int, std::function<void()>> m_actions;

@@ -52,6 +52,8 @@ private slots:
     void commandsWithoutSelection_data();
     void commandsWithoutSelection();
     void exitRequest();
+    void exitAnsweredWhileEditorOpen_data();
+    void exitAnsweredWhileEditorOpen();
     void aboutIsOneWindow();
     void newReminderFromMenuWhileHidden();
     void editOpensThatFileAndSaveReloads();
@@ -699,6 +701,40 @@ void TestMainWindow::exitRequest()
     TrayAction("mnuExit")->trigger();
     QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton); // "Да"
     QCOMPARE(f.quits, 1);
+}
+
+void TestMainWindow::exitAnsweredWhileEditorOpen_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("editor cancelled") << false;
+    QTest::newRow("editor saved") << true;
+}
+
+// "Выход" from the tray while the editor is open: "Нет" leaves the main window disabled, as it
+// still waits for the editor; closing the editor gives it back.
+void TestMainWindow::exitAnsweredWhileEditorOpen()
+{
+    QFETCH(bool, save);
+    AppFixture f;
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QTest::mouseClick(Command1(w, 0), Qt::LeftButton); // "Новая запись"
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor);
+
+    TrayAction("mnuExit")->trigger();
+    QCOMPARE(app.messages().MessageNumber, 3);
+    QTest::mouseClick(Command1(app.messages().box(), 1), Qt::LeftButton); // "Нет"
+    QVERIFY(!w->isEnabled());
+    QVERIFY(editor->isEnabled());
+    QTest::mouseClick(Command1(w, 0), Qt::LeftButton); // a disabled window takes no click
+    QCOMPARE(app.editorWindow(), editor.data());
+
+    QTest::mouseClick(Command1(editor, save ? 0 : 1), Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(w->isEnabled());
+    QCOMPARE(f.quits, 0);
 }
 
 void TestMainWindow::aboutIsOneWindow()
