@@ -41,8 +41,18 @@ bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
     if (mouse->button() != Qt::RightButton)
         return false;
     const auto *iconWindow = static_cast<QWidget *>(watched);
-    if (!press && !TrayBusy() && iconWindow->rect().contains(mouse->position().toPoint()))
-        m_menu->popup(mouse->globalPosition().toPoint());
+    if (!press && !TrayBusy() && iconWindow->rect().contains(mouse->position().toPoint())) {
+        // Opened from the event loop once the release is handled: opened inside it, the menu
+        // was now and then closed again at once (seen under openbox on a busy machine).
+        const QPoint at = mouse->globalPosition().toPoint();
+        QMetaObject::invokeMethod(
+            this,
+            [this, at] {
+                if (!TrayBusy())
+                    m_menu->popup(at);
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
