@@ -187,6 +187,7 @@ EditorWindow *Application::createEditor()
     connect(editor, &EditorWindow::closedWithoutSaving, this, [this] { editorDone(false); });
     connect(editor, &EditorWindow::browseRequested, this, &Application::openSoundBrowser);
     m_editor = editor;
+    mainWindow()->setEnabled(false); // until the editor is done
     return editor;
 }
 
@@ -194,10 +195,8 @@ void Application::OpenEditorForNew()
 {
     // The tray menu stays usable while the editor is open: asked again, the open editor comes
     // forward as it is (EditorWindow::OpenEditorForNew).
-    if (!m_editor) {
-        mainWindow()->setEnabled(false);
+    if (!m_editor)
         createEditor();
-    }
     m_editor->OpenEditorForNew();
 }
 
@@ -205,7 +204,6 @@ void Application::OpenEditorForEdit(int index)
 {
     if (m_editor || !m_table.hasRow(index))
         return;
-    mainWindow()->setEnabled(false);
     createEditor()->OpenEditorForEdit(m_table.FileName[index]);
 }
 
@@ -214,9 +212,10 @@ void Application::openSoundBrowser()
     if (m_browser || !m_editor)
         return;
     m_browser = new SoundBrowserWindow(*m_messages, m_platform);
-    connect(m_browser, &SoundBrowserWindow::fileChosen, m_editor, &EditorWindow::setSoundPath);
-    connect(m_browser, &SoundBrowserWindow::finished, m_editor,
-            [this] { m_editor->setEnabled(true); });
+    EditorWindow *editor = m_editor;
+    connect(m_browser, &SoundBrowserWindow::fileChosen, editor, &EditorWindow::setSoundPath);
+    connect(m_browser, &SoundBrowserWindow::finished, editor,
+            [editor] { editor->setEnabled(true); });
     CenterOnScreen(m_browser);
     m_browser->show();
 }

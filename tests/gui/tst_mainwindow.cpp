@@ -20,6 +20,14 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
+// The two ways an editor opened meanwhile ends: Отмена, or Ok with its values.
+static void EditorEndingRows()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("editor cancelled") << false;
+    QTest::newRow("editor saved") << true;
+}
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -618,9 +626,7 @@ void TestMainWindow::deleteAsksThenDeletesRightFile()
 
 void TestMainWindow::deleteQuestionKeepsItsFile_data()
 {
-    QTest::addColumn<bool>("save");
-    QTest::newRow("editor cancelled") << false;
-    QTest::newRow("editor saved") << true;
+    EditorEndingRows();
 }
 
 // The tray menu opens the editor while the delete question is up. Closing the editor leaves
@@ -705,9 +711,7 @@ void TestMainWindow::exitRequest()
 
 void TestMainWindow::exitAnsweredWhileEditorOpen_data()
 {
-    QTest::addColumn<bool>("save");
-    QTest::newRow("editor cancelled") << false;
-    QTest::newRow("editor saved") << true;
+    EditorEndingRows();
 }
 
 // "Выход" from the tray while the editor is open: "Нет" leaves the main window disabled, as it
