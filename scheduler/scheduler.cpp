@@ -254,21 +254,13 @@ void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
     walkSwitchedOnRows([&](int i) {
         QStringList keys;
         QTime due;
-        int day = -1;
-        bool dayDue = false;
-        for (const Reading &r : missed.readings) {
-            if (r.day != day) {
-                day = r.day;
-                dayDue = DateDue(m_table.DateRule[i], m_table.DateValue[i], missed.days[day]);
+        forEachUnfired(i, missed, [&](const Occurrence &o) {
+            if (!keys.contains(o.key)) {
+                keys << o.key;
+                due = o.due;
             }
-            if (!dayDue)
-                continue;
-            const std::optional<Occurrence> o = DueOccurrence(m_table, i, missed.days[day].date, r);
-            if (o && !m_fired.contains(o->key) && !keys.contains(o->key)) {
-                keys << o->key;
-                due = o->due;
-            }
-        }
+            return true;
+        });
         if (keys.isEmpty())
             return;
         for (const QString &key : keys)
@@ -285,17 +277,34 @@ void Scheduler::FireReminder(int index)
 
 void Scheduler::fireOnTime(int index, const Minutes &due)
 {
-    for (const Reading &r : due.readings) {
-        const DayTexts &day = due.days[r.day];
-        if (!DateDue(m_table.DateRule[index], m_table.DateValue[index], day))
-            continue;
-        const std::optional<Occurrence> o = DueOccurrence(m_table, index, day.date, r);
-        if (!o || m_fired.contains(o->key))
-            continue;
-        // Remembered before the actions, so nothing they start can fire it again.
-        remember(o->key);
-        runActions(index, QTime());
+    std::optional<QString> first;
+    forEachUnfired(index, due, [&](const Occurrence &o) {
+        first = o.key;
+        return false;
+    });
+    if (!first)
         return;
+    // Remembered before the actions, so nothing they start can fire it again.
+    remember(*first);
+    runActions(index, QTime());
+}
+
+template <typename Take>
+void Scheduler::forEachUnfired(int index, const Minutes &minutes, Take take) const
+{
+    int day = -1;
+    bool dayDue = false;
+    for (const Reading &r : minutes.readings) {
+        if (r.day != day) {
+            day = r.day;
+            dayDue = DateDue(m_table.DateRule[index], m_table.DateValue[index], minutes.days[day]);
+        }
+        if (!dayDue)
+            continue;
+        const std::optional<Occurrence> o =
+            DueOccurrence(m_table, index, minutes.days[day].date, r);
+        if (o && !m_fired.contains(o->key) && !take(*o))
+            return;
     }
 }
 

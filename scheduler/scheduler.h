@@ -51,6 +51,10 @@ private:
     // Fires row `index` on time for the first of `due` that it has not fired.
     void fireOnTime(int index, const Minutes &due);
     template <typename Visit> void walkSwitchedOnRows(Visit visit);
+    // Hands take() each occurrence of row `index` among the readings of `minutes` that has not
+    // fired, in order, for as long as take() returns true.
+    template <typename Take>
+    void forEachUnfired(int index, const Minutes &minutes, Take take) const;
     void remember(const QString &occurrence);
     void forgetOld(qint64 monotonicMs);
     // `late`: the time the reminder was due, or null when it fires on time.
