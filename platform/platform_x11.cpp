@@ -147,16 +147,9 @@ void AddSkipStates(QWidget *window, bool mapped)
 
     // A withdrawn window carries its wishes in the property, read when it is mapped. Keep
     // what is there already: Qt merges its own states into it the same way.
-    QList<xcb_atom_t> atoms;
-    const auto cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
-        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-            atoms = QList<xcb_atom_t>(values, values + count);
-        }
-        std::free(reply);
-    }
+    QList<xcb_atom_t> atoms =
+        PropertyValues(connection, AskProperty(connection, id, state, XCB_ATOM_ATOM))
+            .value_or(QList<xcb_atom_t>());
     for (xcb_atom_t atom : {skipTaskbar, skipPager}) {
         if (!atoms.contains(atom))
             atoms.append(atom);
