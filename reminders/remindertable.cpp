@@ -83,12 +83,24 @@ QString MsgFolder(const QString &programDir)
     return QDir(programDir).filePath(QStringLiteral("msg"));
 }
 
+namespace {
+
+const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
+
+} // namespace
+
+QString FiredFilePath(const QString &programDir)
+{
+    return QDir(MsgFolder(programDir)).filePath(kFiredFileName);
+}
+
 QStringList ListReminderFolder(const QString &msgDir)
 {
     QStringList names = QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     // The writers' temporary files are hidden by their leading dot, except on Windows, where
     // only an attribute hides a file.
-    names.removeIf(IsTemporaryFileName);
+    names.removeIf(
+        [](const QString &name) { return IsTemporaryFileName(name) || name == kFiredFileName; });
     return names;
 }
 

@@ -1,11 +1,13 @@
 #include "scheduler/scheduler.h"
 
 #include "reminders/filewords.h"
+#include "scheduler/firedstore.h"
 
 #include <QList>
 #include <QStringView>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -198,14 +200,16 @@ private:
     }
 };
 
-Scheduler::Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions)
-    : m_table(table), m_clock(clock), m_actions(actions)
+Scheduler::Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions,
+                     const FiredStore *store)
+    : m_table(table), m_clock(clock), m_actions(actions), m_store(store)
 {}
 
 // The clock is read once a tick: every row is judged by the same moment, and a pass that
 // runs over midnight cannot fire a row by the new day.
 void Scheduler::CheckDueReminders()
 {
+    recall();
     const QDateTime now = m_clock.now();
     const Tick tick{now.toMSecsSinceEpoch(), m_clock.monotonicMs()};
     const std::optional<Tick> last = m_lastTick;
@@ -265,12 +269,14 @@ void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
             return;
         for (const QString &key : keys)
             remember(key);
+        keep();
         runActions(i, due);
     });
 }
 
 void Scheduler::FireReminder(int index)
 {
+    recall();
     if (m_table.hasRow(index))
         fireOnTime(index, Minutes::of(m_clock.now()));
 }
@@ -284,8 +290,10 @@ void Scheduler::fireOnTime(int index, const Minutes &due)
     });
     if (!first)
         return;
-    // Remembered before the actions, so nothing they start can fire it again.
+    // Remembered before the actions, so nothing they start, and no start of the program
+    // after a kill in the middle of them, can fire it again.
     remember(*first);
+    keep();
     runActions(index, QTime());
 }
 
@@ -322,7 +330,37 @@ void Scheduler::tableReloaded()
 
 void Scheduler::remember(const QString &occurrence)
 {
-    m_fired.insert(occurrence, m_clock.monotonicMs());
+    m_fired.insert(occurrence, Fired{m_clock.monotonicMs(), m_clock.now().toMSecsSinceEpoch()});
+}
+
+void Scheduler::keep() const
+{
+    if (!m_store)
+        return;
+    QHash<QString, qint64> kept;
+    for (auto it = m_fired.begin(); it != m_fired.end(); ++it)
+        kept.insert(it.key(), it->wallMs);
+    m_store->save(kept);
+}
+
+// Kept occurrences are as old as the wall clock says; one that the clock, set back since,
+// shows as fired in the future is as new as now. What is older than a day either way goes,
+// as it would have gone from a program that ran all along.
+void Scheduler::recall()
+{
+    if (m_recalled)
+        return;
+    m_recalled = true;
+    if (!m_store)
+        return;
+    const qint64 wallMs = m_clock.now().toMSecsSinceEpoch();
+    const qint64 monotonicMs = m_clock.monotonicMs();
+    const QHash<QString, qint64> kept = m_store->load();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        const qint64 ageMs = wallMs - it.value();
+        if (std::abs(ageMs) <= kRememberMs)
+            m_fired.insert(it.key(), Fired{monotonicMs - std::max<qint64>(ageMs, 0), it.value()});
+    }
 }
 
 void Scheduler::forgetOld(qint64 monotonicMs)
@@ -330,8 +368,8 @@ void Scheduler::forgetOld(qint64 monotonicMs)
     if (monotonicMs - m_forgottenAt < kHourMs)
         return;
     m_forgottenAt = monotonicMs;
-    m_fired.removeIf([monotonicMs](const QHash<QString, qint64>::iterator &fired) {
-        return monotonicMs - fired.value() > kRememberMs;
+    m_fired.removeIf([monotonicMs](const QHash<QString, Fired>::iterator &fired) {
+        return monotonicMs - fired->monotonicMs > kRememberMs;
     });
 }
 

@@ -1,11 +1,14 @@
+#include "scheduler/firedstore.h"
 #include "scheduler/scheduler.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
 #include "tests/unit/tablerows.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -13,10 +16,23 @@ namespace {
 // message naming it, so the calls tell which rows fired and in which order.
 struct Rig
 {
+    // With a store, what fired is kept for the next start.
+    explicit Rig(const FiredStore *store = nullptr) : store(store) { restart(); }
+
+    // The program ends and starts again: a new scheduler over the same store and table, its
+    // monotonic clock begun anew.
+    void restart()
+    {
+        scheduler.reset();
+        clock.setMonotonic(0);
+        scheduler = std::make_unique<Scheduler>(table, clock, actions, store);
+    }
+
+    const FiredStore *store;
     ReminderTable table;
     FakeClock clock;
     RecordingActions actions;
-    Scheduler scheduler{table, clock, actions};
+    std::unique_ptr<Scheduler> scheduler;
 
     void add(TableRow row, const QString &name)
     {
@@ -47,7 +63,7 @@ struct Rig
     QStringList tick()
     {
         actions.calls.clear();
-        scheduler.CheckDueReminders();
+        scheduler->CheckDueReminders();
         return actions.calls;
     }
 
@@ -55,7 +71,7 @@ struct Rig
     {
         clock.set(date, time);
         actions.calls.clear();
-        scheduler.CheckStartupReminders();
+        scheduler->CheckStartupReminders();
         return actions.calls;
     }
 };
@@ -126,6 +142,7 @@ struct Step
     enum Kind
     {
         Start,     // the program starts at `wall`: the start-up pass and the first tick
+        Restart,   // the program ends and starts again at `wall`
         Run,       // ticks every half second until `wall`
         Jump,      // the next tick finds the wall clock at `wall` and the monotonic clock half
                    // a second on: the clock was set, or the computer slept and the monotonic
@@ -364,12 +381,12 @@ void TestScheduler::runRuleFiresOnlyAtStartup()
 
     // Called directly, each firing operation keeps to its own rules.
     rig.clock.set(day, QTime(9, 0));
-    rig.scheduler.FireReminder(0);
-    rig.scheduler.FireStartupReminder(1);
-    rig.scheduler.FireStartupReminder(2);
-    rig.scheduler.FireReminder(-1);
-    rig.scheduler.FireReminder(3);
-    rig.scheduler.FireStartupReminder(3);
+    rig.scheduler->FireReminder(0);
+    rig.scheduler->FireStartupReminder(1);
+    rig.scheduler->FireStartupReminder(2);
+    rig.scheduler->FireReminder(-1);
+    rig.scheduler->FireReminder(3);
+    rig.scheduler->FireStartupReminder(3);
     QCOMPARE(rig.actions.calls, QStringList());
 
     for (int s = 0; s < 120; s += 30)
@@ -477,7 +494,7 @@ void TestScheduler::actionsThatTickOrTakeLong()
         rig.actions.during = [&](const QString &) {
             if (depth < 3) {
                 ++depth;
-                rig.scheduler.CheckDueReminders();
+                rig.scheduler->CheckDueReminders();
                 --depth;
             }
         };
@@ -518,7 +535,7 @@ void TestScheduler::actionThatReloadsTheTable()
     // there and leaves the new rows to the next tick.
     rig.actions.during = [&](const QString &) {
         rig.table = loaded;
-        rig.scheduler.tableReloaded();
+        rig.scheduler->tableReloaded();
     };
     QCOMPARE(rig.tickAt(day, QTime(9, 0)), Messages({QStringLiteral("a")}));
 
@@ -626,6 +643,42 @@ void TestScheduler::timelines_data()
         << QList<TableRow>{Daily("9:00", "daily")}
         << QList<Step>{At(S::Start, "2024-03-08T09:30:00"), At(S::Run, "2024-03-08T09:31:00")};
 
+    // What rang rings no more after a restart (a logout, a crash, a kill), in its minute or its
+    // hour, nor after a restart with the clock set back; the start-up reminders ring at
+    // every start.
+    const QList<TableRow> atTen{AllActions(Daily("10:00", "ten")), EveryHourAt("00", "hourly"),
+                                WholeHour("10", "whole"), AtStart("start")};
+    const QStringList tenRings{"minimise",  "message ten",    all,
+                               "countdown", "message hourly", "message whole"};
+    QTest::newRow("restarted in the due minute")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:00:05", tenRings),
+                       At(S::Restart, "2024-03-08T10:00:07", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:01:00"),
+                       At(S::Restart, "2024-03-08T10:30:00", Messages({"start"})),
+                       At(S::Run, "2024-03-08T11:00:10", Messages({"hourly"}))};
+    QTest::newRow("restarted with the clock set back")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:00:05", tenRings),
+                       At(S::Restart, "2024-03-08T09:58:00", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:01:00")};
+    QTest::newRow("restarted after a late firing")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:50:00", Messages({"start"})),
+                       At(S::Jump, "2024-03-08T10:00:30",
+                          {"late message ten 10:00", all, "late message hourly 10:00",
+                           "late message whole 10:00"}),
+                       At(S::Restart, "2024-03-08T10:00:40", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:01:00")};
+    QTest::newRow("restarted the next day")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:00:05", tenRings),
+                       At(S::Restart, "2024-03-09T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-09T10:00:05", tenRings)};
+
     QTest::newRow("switched on in the due minute, off and on again")
         << QList<TableRow>{SwitchedOff(Daily("9:05", "daily"))}
         << QList<Step>{At(S::Start, "2024-03-08T09:04:50"),
@@ -683,20 +736,27 @@ void TestScheduler::timelines()
             QSKIP("the local time zone is not Europe/Berlin and cannot be set from here");
     }
 
-    Rig rig;
+    // Every timeline keeps what fired, as the program does.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const FiredStore store(folder.filePath(QStringLiteral(".klokkavard-fired")));
+    Rig rig(&store);
     const auto load = [&] {
         rig.table = ReminderTable();
         for (const TableRow &row : reminders)
             AppendRow(rig.table, row);
-        rig.scheduler.tableReloaded();
+        rig.scheduler->tableReloaded();
         rig.actions.calls.clear();
-        rig.scheduler.CheckStartupReminders();
+        rig.scheduler->CheckStartupReminders();
         return rig.actions.calls;
     };
     for (int n = 0; n < steps.size(); ++n) {
         const Step &step = steps[n];
         QStringList calls;
         switch (step.kind) {
+        case Step::Restart:
+            rig.restart();
+            [[fallthrough]];
         case Step::Start:
             rig.clock.setWall(step.wall);
             calls = load();
