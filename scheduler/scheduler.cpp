@@ -140,6 +140,12 @@ QDateTime MinuteStart(const QDateTime &moment)
     return moment.addMSecs(-(time.second() * kSecondMs + time.msec()));
 }
 
+// A reading as a plain date and time, compared without any zone.
+QDateTime PlainReading(const QDateTime &moment)
+{
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
 // The wall clock left the ticks behind: it moved on further than real time did, or real time
 // went on without a tick. Set back, it has missed nothing: the minutes it passes again get
 // their ticks, and what fired in them is remembered.
@@ -160,15 +166,24 @@ public:
     // start of the real minute before.
     void add(const QDateTime &previous, const QDateTime &start)
     {
-        // Readings as plain dates and times, compared without any zone.
-        const QDateTime before(previous.date(), previous.time(), Qt::UTC);
-        const QDateTime shown(start.date(), start.time(), Qt::UTC);
+        const QDateTime before = PlainReading(previous);
+        const QDateTime shown = PlainReading(start);
         const int offset = start.offsetFromUtc();
         if (before.msecsTo(shown) <= kLongestSkipMs) {
             for (QDateTime r = before.addMSecs(kMinuteMs); r < shown; r = r.addMSecs(kMinuteMs))
                 addReading(r, true, offset);
         }
         addReading(shown, false, offset);
+    }
+
+    // Adds the readings a change of zone passed over: those of the minutes after the one of
+    // `before`, up to the one of `after`, both one moment in the old and the new zone.
+    void addPassed(const QDateTime &before, const QDateTime &after)
+    {
+        const QDateTime shown = PlainReading(MinuteStart(after));
+        QDateTime r = std::max(PlainReading(MinuteStart(before)), shown.addMSecs(-kCatchUpMs));
+        for (r = r.addMSecs(kMinuteMs); r <= shown; r = r.addMSecs(kMinuteMs))
+            addReading(r, false, after.offsetFromUtc());
     }
 
     // The real minute that holds `moment`.
@@ -211,14 +226,21 @@ void Scheduler::CheckDueReminders()
 {
     recall();
     const QDateTime now = m_clock.now();
-    const Tick tick{now.toMSecsSinceEpoch(), m_clock.monotonicMs()};
+    const Tick tick{now.toMSecsSinceEpoch(), m_clock.monotonicMs(), now.offsetFromUtc()};
     const std::optional<Tick> last = m_lastTick;
     m_lastTick = tick;
     forgetOld(tick.monotonicMs);
 
     const quint64 generation = m_generation;
-    if (last && LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
-        catchUp(now.addMSecs(last->wallMs - tick.wallMs), now);
+    if (last) {
+        // The last tick's moment as the clock shows it now, and as it showed it then: a new
+        // zone further on shows it later, and the readings in between were never seen.
+        const QDateTime since = now.addMSecs(last->wallMs - tick.wallMs);
+        const QDateTime sinceBefore = since.toOffsetFromUtc(last->offsetSecs);
+        if (since.offsetFromUtc() > last->offsetSecs ||
+            LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
+            catchUp(sinceBefore, since, now);
+    }
     if (m_generation != generation)
         return;
     const Minutes due = Minutes::of(now);
@@ -246,9 +268,11 @@ template <typename Visit> void Scheduler::walkSwitchedOnRows(Visit visit)
     }
 }
 
-void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
+void Scheduler::catchUp(const QDateTime &sinceBefore, const QDateTime &since, const QDateTime &now)
 {
     Minutes missed;
+    if (since >= now.addMSecs(-kCatchUpMs))
+        missed.addPassed(sinceBefore, since);
     QDateTime previous = MinuteStart(std::max(since, now.addMSecs(-kCatchUpMs)));
     for (QDateTime start = previous.addMSecs(kMinuteMs); start <= now;
          start = start.addMSecs(kMinuteMs)) {

@@ -21,8 +21,8 @@ class FiredStore;
 // for the rules of the hour. Each fires at most once: what has fired is remembered for a day,
 // across loads, edits and moves of the clock, and with a FiredStore across restarts.
 // Occurrences that fell due while the program lost sight of the clock (the computer slept,
-// the clock was set forward) fire once, late, at the next tick, if they are at most a day
-// old.
+// the clock was set forward, the time zone changed to one further on) fire once, late, at the
+// next tick, if they are at most a day old.
 class Scheduler
 {
 public:
@@ -48,6 +48,8 @@ private:
     {
         qint64 wallMs;
         qint64 monotonicMs;
+        // The zone's offset from UTC the clock showed the tick in.
+        int offsetSecs;
     };
     struct Fired
     {
@@ -55,9 +57,10 @@ private:
         qint64 wallMs; // since the epoch, UTC
     };
 
-    // Fires, late and once a reminder, the occurrences due in the real minutes that began
-    // after `since`, up to `now`, that have not fired.
-    void catchUp(const QDateTime &since, const QDateTime &now);
+    // Fires, late and once a reminder, the occurrences that have not fired among the readings
+    // a change of zone passed over at `since` (shown as `sinceBefore` until then), and those
+    // due in the real minutes that began after `since`, up to `now`.
+    void catchUp(const QDateTime &sinceBefore, const QDateTime &since, const QDateTime &now);
     // Fires row `index` on time for the first of `due` that it has not fired.
     void fireOnTime(int index, const Minutes &due);
     template <typename Visit> void walkSwitchedOnRows(Visit visit);

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <ctime>
 #include <memory>
@@ -153,6 +154,8 @@ struct Step
         Edit,      // row `row` saved as `edited`, and the table loaded anew
         SwitchOn,  // row `row`'s check box ticked
         SwitchOff, // row `row`'s check box cleared
+        Zone,      // the system's zone becomes that of `wall`, whose moment is not used; the
+                   // next tick comes half a second on
     };
     Kind kind;
     QDateTime wall;
@@ -179,6 +182,18 @@ Step At(Step::Kind kind, const char *moment, const QStringList &calls = {})
     const bool otherZone = written.timeSpec() == Qt::OffsetFromUTC &&
                            written.toLocalTime().offsetFromUtc() != written.offsetFromUtc();
     return Step{kind, Moment(moment), -1, calls, {}, otherZone};
+}
+
+// A reading of the clock in the zone named, such as "America/New_York".
+Step InZone(Step::Kind kind, const char *reading, const char *zone, const QStringList &calls = {})
+{
+    const QDateTime plain = QDateTime::fromString(QString::fromLatin1(reading), Qt::ISODate);
+    return Step{kind, QDateTime(plain.date(), plain.time(), QTimeZone(zone)), -1, calls, {}};
+}
+
+Step ToZone(const char *zone, const QStringList &calls)
+{
+    return InZone(Step::Zone, "2000-01-01T00:00:00", zone, calls);
 }
 
 Step Change(Step::Kind kind, int row = -1, const QStringList &calls = {})
@@ -722,6 +737,43 @@ void TestScheduler::timelines_data()
                At(S::Run, "2024-10-27T02:59:00+02:00", Messages({"whole", "fixed", "hourly"})),
                At(S::Run, "2024-10-27T02:59:00+01:00", Messages({"whole", "hourly"})),
                At(S::Run, "2024-10-27T03:31:00+01:00", Messages({"three", "hourly"}))};
+
+    // From 10 to 31 March 2024 New York is 5 hours behind Berlin. A new zone further on
+    // passes over readings as a clock set forward does: what they held rings late, once.
+    const char *newYork = "America/New_York";
+    const char *berlin = "Europe/Berlin";
+    QTest::newRow("zone changed to one further on")
+        << QList<TableRow>{Daily("9:00", "nine"),    AllActions(Daily("10:00", "ten")),
+                           Daily("11:00", "eleven"), Daily("13:00", "one"),
+                           Daily("15:00", "three"),  EveryHourAt("30", "hourly"),
+                           WholeHour("12", "noon")}
+        << QList<Step>{InZone(S::Start, "2024-03-20T08:59:50", newYork),
+                       InZone(S::Run, "2024-03-20T09:00:06", newYork, Messages({"nine"})),
+                       ToZone(berlin, {"late message ten 10:00", all, "late message eleven 11:00",
+                                       "late message one 13:00", "late message hourly 13:30",
+                                       "late message noon 12:00"}),
+                       InZone(S::Run, "2024-03-20T15:31:00", berlin,
+                              Messages({"hourly", "three", "hourly"}))};
+    QTest::newRow("asleep from New York to Berlin")
+        << QList<TableRow>{Daily("9:00", "nine"), Daily("11:00", "eleven"),
+                           Daily("14:30", "half past two"), EveryHourAt("15", "hourly")}
+        << QList<Step>{InZone(S::Start, "2024-03-20T08:50:00", newYork),
+                       InZone(S::Jump, "2024-03-20T15:00:00", berlin,
+                              {"late message nine 9:00", "late message eleven 11:00",
+                               "late message half past two 14:30", "late message hourly 14:15"}),
+                       InZone(S::Run, "2024-03-20T15:16:00", berlin, Messages({"hourly"}))};
+    // Back, the readings come again: what rang in them stays silent; the rules of the hour
+    // ring in each real hour.
+    QTest::newRow("zone changed to one further back")
+        << QList<TableRow>{Daily("10:00", "ten"), Daily("15:00", "three"),
+                           EveryHourAt("30", "hourly")}
+        << QList<Step>{
+               InZone(S::Start, "2024-03-20T09:59:50", berlin),
+               InZone(S::Run, "2024-03-20T15:00:06", berlin,
+                      Messages({"ten", "hourly", "hourly", "hourly", "hourly", "hourly", "three"})),
+               ToZone(newYork, {}),
+               InZone(S::Run, "2024-03-20T15:01:00", newYork,
+                      QStringList(5, QStringLiteral("message hourly")))};
 }
 
 void TestScheduler::timelines()
@@ -772,6 +824,11 @@ void TestScheduler::timelines()
             break;
         case Step::Pause:
             rig.clock.advanceMs(rig.clock.now().msecsTo(step.wall));
+            calls = rig.tick();
+            break;
+        case Step::Zone:
+            rig.clock.setZone(step.wall.timeZone());
+            rig.clock.advanceMs(500);
             calls = rig.tick();
             break;
         case Step::Edit:
