@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
+
 // The row of a complete read; the list text is built section by section, so a "[time]"
 // before "[date]" loses its part, as the date part replaces the phrase.
 ReminderRow RowFromRead(const QString &fileName, const ReminderRead &read)
@@ -82,12 +84,6 @@ QString MsgFolder(const QString &programDir)
 {
     return QDir(programDir).filePath(QStringLiteral("msg"));
 }
-
-namespace {
-
-const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
-
-} // namespace
 
 QString FiredFilePath(const QString &programDir)
 {
