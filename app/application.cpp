@@ -13,6 +13,7 @@
 #include "reminders/reminderwriters.h"
 #include "scheduler/alarmactions.h"
 #include "scheduler/alarmwindows/windowalarmactions.h"
+#include "scheduler/firedstore.h"
 #include "scheduler/scheduler.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
         m_ownActions = std::make_unique<WindowAlarmActions>(platform, programDir);
         actions = m_ownActions.get();
     }
-    m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions);
+    m_firedStore = std::make_unique<FiredStore>(FiredFilePath(programDir));
+    m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions, m_firedStore.get());
     m_messages = std::make_unique<MessageCatalogue>(&platform);
     m_messages->setAction(Message::ConfirmExit, [this] { quitProgram(); });
     // The main window waits for the editor too: a question answered meanwhile leaves it be.

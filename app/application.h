@@ -12,6 +12,7 @@
 
 class AboutWindow;
 class EditorWindow;
+class FiredStore;
 class SoundBrowserWindow;
 class AlarmActions;
 class Clock;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<AlarmActions> m_ownActions;
     ReminderTable m_table;
     EditorState m_editorState;
+    std::unique_ptr<FiredStore> m_firedStore;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<MessageCatalogue> m_messages;
     TrayIcon *m_tray = nullptr;

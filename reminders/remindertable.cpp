@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
+
 // The row of a complete read; the list text is built section by section, so a "[time]"
 // before "[date]" loses its part, as the date part replaces the phrase.
 ReminderRow RowFromRead(const QString &fileName, const ReminderRead &read)
@@ -83,12 +85,18 @@ QString MsgFolder(const QString &programDir)
     return QDir(programDir).filePath(QStringLiteral("msg"));
 }
 
+QString FiredFilePath(const QString &programDir)
+{
+    return QDir(MsgFolder(programDir)).filePath(kFiredFileName);
+}
+
 QStringList ListReminderFolder(const QString &msgDir)
 {
     QStringList names = QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     // The writers' temporary files are hidden by their leading dot, except on Windows, where
     // only an attribute hides a file.
-    names.removeIf(IsTemporaryFileName);
+    names.removeIf(
+        [](const QString &name) { return IsTemporaryFileName(name) || name == kFiredFileName; });
     return names;
 }
 

@@ -49,9 +49,12 @@ struct ReminderTable
 };
 
 QString MsgFolder(const QString &programDir);
+// The program's own file in msg that keeps what has fired lately (see FiredStore). Its name
+// is hidden, and no listing takes it for a reminder.
+QString FiredFilePath(const QString &programDir);
 
 // The plain, visible files of a folder, ascending by name without regard to case; never a
-// temporary file of the writers.
+// temporary file of the writers, nor the file of what has fired.
 QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.

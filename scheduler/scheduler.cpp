@@ -1,11 +1,13 @@
 #include "scheduler/scheduler.h"
 
 #include "reminders/filewords.h"
+#include "scheduler/firedstore.h"
 
 #include <QList>
 #include <QStringView>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -138,6 +140,12 @@ QDateTime MinuteStart(const QDateTime &moment)
     return moment.addMSecs(-(time.second() * kSecondMs + time.msec()));
 }
 
+// A reading as a plain date and time, compared without any zone.
+QDateTime PlainReading(const QDateTime &moment)
+{
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
 // The wall clock left the ticks behind: it moved on further than real time did, or real time
 // went on without a tick. Set back, it has missed nothing: the minutes it passes again get
 // their ticks, and what fired in them is remembered.
@@ -158,15 +166,24 @@ public:
     // start of the real minute before.
     void add(const QDateTime &previous, const QDateTime &start)
     {
-        // Readings as plain dates and times, compared without any zone.
-        const QDateTime before(previous.date(), previous.time(), Qt::UTC);
-        const QDateTime shown(start.date(), start.time(), Qt::UTC);
+        const QDateTime before = PlainReading(previous);
+        const QDateTime shown = PlainReading(start);
         const int offset = start.offsetFromUtc();
         if (before.msecsTo(shown) <= kLongestSkipMs) {
             for (QDateTime r = before.addMSecs(kMinuteMs); r < shown; r = r.addMSecs(kMinuteMs))
                 addReading(r, true, offset);
         }
         addReading(shown, false, offset);
+    }
+
+    // Adds the readings a change of zone passed over: those of the minutes after the one of
+    // `before`, up to the one of `after`, both one moment in the old and the new zone.
+    void addPassed(const QDateTime &before, const QDateTime &after)
+    {
+        const QDateTime shown = PlainReading(MinuteStart(after));
+        QDateTime r = std::max(PlainReading(MinuteStart(before)), shown.addMSecs(-kCatchUpMs));
+        for (r = r.addMSecs(kMinuteMs); r <= shown; r = r.addMSecs(kMinuteMs))
+            addReading(r, false, after.offsetFromUtc());
     }
 
     // The real minute that holds `moment`.
@@ -198,23 +215,32 @@ private:
     }
 };
 
-Scheduler::Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions)
-    : m_table(table), m_clock(clock), m_actions(actions)
+Scheduler::Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions,
+                     const FiredStore *store)
+    : m_table(table), m_clock(clock), m_actions(actions), m_store(store)
 {}
 
 // The clock is read once a tick: every row is judged by the same moment, and a pass that
 // runs over midnight cannot fire a row by the new day.
 void Scheduler::CheckDueReminders()
 {
+    recall();
     const QDateTime now = m_clock.now();
-    const Tick tick{now.toMSecsSinceEpoch(), m_clock.monotonicMs()};
+    const Tick tick{now.toMSecsSinceEpoch(), m_clock.monotonicMs(), now.offsetFromUtc()};
     const std::optional<Tick> last = m_lastTick;
     m_lastTick = tick;
     forgetOld(tick.monotonicMs);
 
     const quint64 generation = m_generation;
-    if (last && LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
-        catchUp(now.addMSecs(last->wallMs - tick.wallMs), now);
+    if (last) {
+        // The last tick's moment as the clock shows it now, and as it showed it then: a new
+        // zone further on shows it later, and the readings in between were never seen.
+        const QDateTime since = now.addMSecs(last->wallMs - tick.wallMs);
+        const QDateTime sinceBefore = since.toOffsetFromUtc(last->offsetSecs);
+        if (since.offsetFromUtc() > last->offsetSecs ||
+            LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
+            catchUp(sinceBefore, since, now);
+    }
     if (m_generation != generation)
         return;
     const Minutes due = Minutes::of(now);
@@ -242,9 +268,11 @@ template <typename Visit> void Scheduler::walkSwitchedOnRows(Visit visit)
     }
 }
 
-void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
+void Scheduler::catchUp(const QDateTime &sinceBefore, const QDateTime &since, const QDateTime &now)
 {
     Minutes missed;
+    if (since >= now.addMSecs(-kCatchUpMs))
+        missed.addPassed(sinceBefore, since);
     QDateTime previous = MinuteStart(std::max(since, now.addMSecs(-kCatchUpMs)));
     for (QDateTime start = previous.addMSecs(kMinuteMs); start <= now;
          start = start.addMSecs(kMinuteMs)) {
@@ -265,12 +293,14 @@ void Scheduler::catchUp(const QDateTime &since, const QDateTime &now)
             return;
         for (const QString &key : keys)
             remember(key);
+        keep();
         runActions(i, due);
     });
 }
 
 void Scheduler::FireReminder(int index)
 {
+    recall();
     if (m_table.hasRow(index))
         fireOnTime(index, Minutes::of(m_clock.now()));
 }
@@ -284,8 +314,10 @@ void Scheduler::fireOnTime(int index, const Minutes &due)
     });
     if (!first)
         return;
-    // Remembered before the actions, so nothing they start can fire it again.
+    // Remembered before the actions, so nothing they start, and no start of the program
+    // after a kill in the middle of them, can fire it again.
     remember(*first);
+    keep();
     runActions(index, QTime());
 }
 
@@ -322,7 +354,37 @@ void Scheduler::tableReloaded()
 
 void Scheduler::remember(const QString &occurrence)
 {
-    m_fired.insert(occurrence, m_clock.monotonicMs());
+    m_fired.insert(occurrence, Fired{m_clock.monotonicMs(), m_clock.now().toMSecsSinceEpoch()});
+}
+
+void Scheduler::keep() const
+{
+    if (!m_store)
+        return;
+    QHash<QString, qint64> kept;
+    for (auto it = m_fired.begin(); it != m_fired.end(); ++it)
+        kept.insert(it.key(), it->wallMs);
+    m_store->save(kept);
+}
+
+// Kept occurrences are as old as the wall clock says; one that the clock, set back since,
+// shows as fired in the future is as new as now. What is older than a day either way goes,
+// as it would have gone from a program that ran all along.
+void Scheduler::recall()
+{
+    if (m_recalled)
+        return;
+    m_recalled = true;
+    if (!m_store)
+        return;
+    const qint64 wallMs = m_clock.now().toMSecsSinceEpoch();
+    const qint64 monotonicMs = m_clock.monotonicMs();
+    const QHash<QString, qint64> kept = m_store->load();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        const qint64 ageMs = wallMs - it.value();
+        if (std::abs(ageMs) <= kRememberMs)
+            m_fired.insert(it.key(), Fired{monotonicMs - std::max<qint64>(ageMs, 0), it.value()});
+    }
 }
 
 void Scheduler::forgetOld(qint64 monotonicMs)
@@ -330,8 +392,8 @@ void Scheduler::forgetOld(qint64 monotonicMs)
     if (monotonicMs - m_forgottenAt < kHourMs)
         return;
     m_forgottenAt = monotonicMs;
-    m_fired.removeIf([monotonicMs](const QHash<QString, qint64>::iterator &fired) {
-        return monotonicMs - fired.value() > kRememberMs;
+    m_fired.removeIf([monotonicMs](const QHash<QString, Fired>::iterator &fired) {
+        return monotonicMs - fired->monotonicMs > kRememberMs;
     });
 }
 

@@ -11,19 +11,24 @@
 
 #include <optional>
 
+class FiredStore;
+
 // Decides which reminders are due and takes their actions. It reads the program's one
 // ReminderTable, which it holds by reference: a load replaces the table's contents and then
 // calls tableReloaded().
 //
 // An occurrence is one reminder (its file name) at one due local minute, or at one real hour
 // for the rules of the hour. Each fires at most once: what has fired is remembered for a day,
-// across loads, edits and moves of the clock. Occurrences that fell due while the program
-// lost sight of the clock (the computer slept, the clock was set forward) fire once, late, at
-// the next tick, if they are at most a day old.
+// across loads, edits and moves of the clock, and with a FiredStore across restarts.
+// Occurrences that fell due while the program lost sight of the clock (the computer slept,
+// the clock was set forward, the time zone changed to one further on) fire once, late, at the
+// next tick, if they are at most a day old.
 class Scheduler
 {
 public:
-    Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions);
+    // `store`, if any, keeps what has fired for the next start of the program.
+    Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions,
+              const FiredStore *store = nullptr);
 
     // The tick pass, run by the main window's timer.
     void CheckDueReminders();
@@ -43,11 +48,19 @@ private:
     {
         qint64 wallMs;
         qint64 monotonicMs;
+        // The zone's offset from UTC the clock showed the tick in.
+        int offsetSecs;
+    };
+    struct Fired
+    {
+        qint64 monotonicMs;
+        qint64 wallMs; // since the epoch, UTC
     };
 
-    // Fires, late and once a reminder, the occurrences due in the real minutes that began
-    // after `since`, up to `now`, that have not fired.
-    void catchUp(const QDateTime &since, const QDateTime &now);
+    // Fires, late and once a reminder, the occurrences that have not fired among the readings
+    // a change of zone passed over at `since` (shown as `sinceBefore` until then), and those
+    // due in the real minutes that began after `since`, up to `now`.
+    void catchUp(const QDateTime &sinceBefore, const QDateTime &since, const QDateTime &now);
     // Fires row `index` on time for the first of `due` that it has not fired.
     void fireOnTime(int index, const Minutes &due);
     template <typename Visit> void walkSwitchedOnRows(Visit visit);
@@ -56,6 +69,10 @@ private:
     template <typename Take>
     void forEachUnfired(int index, const Minutes &minutes, Take take) const;
     void remember(const QString &occurrence);
+    // Hands what has fired to the store, before the actions of a firing start.
+    void keep() const;
+    // Takes up what the store kept from an earlier run, once, at the first look at the clock.
+    void recall();
     void forgetOld(qint64 monotonicMs);
     // `late`: the time the reminder was due, or null when it fires on time.
     void runActions(int index, const QTime &late);
@@ -63,8 +80,10 @@ private:
     const ReminderTable &m_table;
     const Clock &m_clock;
     AlarmActions &m_actions;
-    // The occurrences that have fired, with the monotonic time they fired at.
-    QHash<QString, qint64> m_fired;
+    const FiredStore *m_store;
+    bool m_recalled = false;
+    // The occurrences that have fired, with the times they fired at.
+    QHash<QString, Fired> m_fired;
     qint64 m_forgottenAt = 0;
     std::optional<Tick> m_lastTick;
     // Counts the loads, so a pass notices when an action led to one.

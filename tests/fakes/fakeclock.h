@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 // A clock that stands still until a test sets it or moves it on. Its moments are kept in
 // UTC so that no time-zone rule of the machine can shift the date and time a test set; a
-// test of the local zone's rules hands it local moments with setWall.
+// test of a zone's rules hands it moments of that zone with setWall, and setZone moves the
+// clock into another zone as a change of the system's zone would.
 class FakeClock final : public Clock
 {
 public:
@@ -23,6 +25,8 @@ public:
     void setTime(const QTime &time) { set(m_now.date(), time); }
     void setWall(const QDateTime &now) { m_now = now; }
     void setMonotonic(qint64 ms) { m_monotonic = ms; }
+    // The same moment, shown in `zone` from now on.
+    void setZone(const QTimeZone &zone) { m_now = m_now.toTimeZone(zone); }
 
     // Time passes: both clocks move on alike.
     void advanceMs(qint64 ms)

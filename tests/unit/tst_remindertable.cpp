@@ -1,6 +1,7 @@
 #include "reminderbytes.h"
 #include "reminders/remindertable.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,8 @@ void TestReminderTable::leavesOutHiddenFilesAndFolders()
     ProgramDir dir;
     QVERIFY(dir.add("1", Tagged("one")));
     QVERIFY(dir.add(".0", Tagged("hidden")));
+    // The program's own file of what has fired, where a leading dot hides nothing (Windows).
+    QVERIFY(WriteRaw(dir.msg(), QFileInfo(FiredFilePath(dir.path())).fileName(), Tagged("own")));
     QVERIFY(QDir(dir.msg()).mkdir("00"));
     QVERIFY(WriteRaw(QDir(dir.msg()).filePath("00"), "0", Tagged("nested")));
     QVERIFY(dir.add("2", Tagged("two")));

@@ -1,11 +1,15 @@
+#include "scheduler/firedstore.h"
 #include "scheduler/scheduler.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
 #include "tests/unit/tablerows.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -13,10 +17,23 @@ namespace {
 // message naming it, so the calls tell which rows fired and in which order.
 struct Rig
 {
+    // With a store, what fired is kept for the next start.
+    explicit Rig(const FiredStore *store = nullptr) : store(store) { restart(); }
+
+    // The program ends and starts again: a new scheduler over the same store and table, its
+    // monotonic clock begun anew.
+    void restart()
+    {
+        scheduler.reset();
+        clock.setMonotonic(0);
+        scheduler = std::make_unique<Scheduler>(table, clock, actions, store);
+    }
+
+    const FiredStore *store;
     ReminderTable table;
     FakeClock clock;
     RecordingActions actions;
-    Scheduler scheduler{table, clock, actions};
+    std::unique_ptr<Scheduler> scheduler;
 
     void add(TableRow row, const QString &name)
     {
@@ -47,7 +64,7 @@ struct Rig
     QStringList tick()
     {
         actions.calls.clear();
-        scheduler.CheckDueReminders();
+        scheduler->CheckDueReminders();
         return actions.calls;
     }
 
@@ -55,7 +72,7 @@ struct Rig
     {
         clock.set(date, time);
         actions.calls.clear();
-        scheduler.CheckStartupReminders();
+        scheduler->CheckStartupReminders();
         return actions.calls;
     }
 };
@@ -126,6 +143,7 @@ struct Step
     enum Kind
     {
         Start,     // the program starts at `wall`: the start-up pass and the first tick
+        Restart,   // the program ends and starts again at `wall`
         Run,       // ticks every half second until `wall`
         Jump,      // the next tick finds the wall clock at `wall` and the monotonic clock half
                    // a second on: the clock was set, or the computer slept and the monotonic
@@ -136,6 +154,8 @@ struct Step
         Edit,      // row `row` saved as `edited`, and the table loaded anew
         SwitchOn,  // row `row`'s check box ticked
         SwitchOff, // row `row`'s check box cleared
+        Zone,      // the system's zone becomes that of `wall`, whose moment is not used; the
+                   // next tick comes half a second on
     };
     Kind kind;
     QDateTime wall;
@@ -162,6 +182,18 @@ Step At(Step::Kind kind, const char *moment, const QStringList &calls = {})
     const bool otherZone = written.timeSpec() == Qt::OffsetFromUTC &&
                            written.toLocalTime().offsetFromUtc() != written.offsetFromUtc();
     return Step{kind, Moment(moment), -1, calls, {}, otherZone};
+}
+
+// A reading of the clock in the zone named, such as "America/New_York".
+Step InZone(Step::Kind kind, const char *reading, const char *zone, const QStringList &calls = {})
+{
+    const QDateTime plain = QDateTime::fromString(QString::fromLatin1(reading), Qt::ISODate);
+    return Step{kind, QDateTime(plain.date(), plain.time(), QTimeZone(zone)), -1, calls, {}};
+}
+
+Step ToZone(const char *zone, const QStringList &calls)
+{
+    return InZone(Step::Zone, "2000-01-01T00:00:00", zone, calls);
 }
 
 Step Change(Step::Kind kind, int row = -1, const QStringList &calls = {})
@@ -364,12 +396,12 @@ void TestScheduler::runRuleFiresOnlyAtStartup()
 
     // Called directly, each firing operation keeps to its own rules.
     rig.clock.set(day, QTime(9, 0));
-    rig.scheduler.FireReminder(0);
-    rig.scheduler.FireStartupReminder(1);
-    rig.scheduler.FireStartupReminder(2);
-    rig.scheduler.FireReminder(-1);
-    rig.scheduler.FireReminder(3);
-    rig.scheduler.FireStartupReminder(3);
+    rig.scheduler->FireReminder(0);
+    rig.scheduler->FireStartupReminder(1);
+    rig.scheduler->FireStartupReminder(2);
+    rig.scheduler->FireReminder(-1);
+    rig.scheduler->FireReminder(3);
+    rig.scheduler->FireStartupReminder(3);
     QCOMPARE(rig.actions.calls, QStringList());
 
     for (int s = 0; s < 120; s += 30)
@@ -477,7 +509,7 @@ void TestScheduler::actionsThatTickOrTakeLong()
         rig.actions.during = [&](const QString &) {
             if (depth < 3) {
                 ++depth;
-                rig.scheduler.CheckDueReminders();
+                rig.scheduler->CheckDueReminders();
                 --depth;
             }
         };
@@ -518,7 +550,7 @@ void TestScheduler::actionThatReloadsTheTable()
     // there and leaves the new rows to the next tick.
     rig.actions.during = [&](const QString &) {
         rig.table = loaded;
-        rig.scheduler.tableReloaded();
+        rig.scheduler->tableReloaded();
     };
     QCOMPARE(rig.tickAt(day, QTime(9, 0)), Messages({QStringLiteral("a")}));
 
@@ -626,6 +658,42 @@ void TestScheduler::timelines_data()
         << QList<TableRow>{Daily("9:00", "daily")}
         << QList<Step>{At(S::Start, "2024-03-08T09:30:00"), At(S::Run, "2024-03-08T09:31:00")};
 
+    // What rang rings no more after a restart (a logout, a crash, a kill), in its minute or its
+    // hour, nor after a restart with the clock set back; the start-up reminders ring at
+    // every start.
+    const QList<TableRow> atTen{AllActions(Daily("10:00", "ten")), EveryHourAt("00", "hourly"),
+                                WholeHour("10", "whole"), AtStart("start")};
+    const QStringList tenRings{"minimise",  "message ten",    all,
+                               "countdown", "message hourly", "message whole"};
+    QTest::newRow("restarted in the due minute")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:00:05", tenRings),
+                       At(S::Restart, "2024-03-08T10:00:07", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:01:00"),
+                       At(S::Restart, "2024-03-08T10:30:00", Messages({"start"})),
+                       At(S::Run, "2024-03-08T11:00:10", Messages({"hourly"}))};
+    QTest::newRow("restarted with the clock set back")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:00:05", tenRings),
+                       At(S::Restart, "2024-03-08T09:58:00", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:01:00")};
+    QTest::newRow("restarted after a late firing")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:50:00", Messages({"start"})),
+                       At(S::Jump, "2024-03-08T10:00:30",
+                          {"late message ten 10:00", all, "late message hourly 10:00",
+                           "late message whole 10:00"}),
+                       At(S::Restart, "2024-03-08T10:00:40", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:01:00")};
+    QTest::newRow("restarted the next day")
+        << atTen
+        << QList<Step>{At(S::Start, "2024-03-08T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-08T10:00:05", tenRings),
+                       At(S::Restart, "2024-03-09T09:59:58", Messages({"start"})),
+                       At(S::Run, "2024-03-09T10:00:05", tenRings)};
+
     QTest::newRow("switched on in the due minute, off and on again")
         << QList<TableRow>{SwitchedOff(Daily("9:05", "daily"))}
         << QList<Step>{At(S::Start, "2024-03-08T09:04:50"),
@@ -669,6 +737,43 @@ void TestScheduler::timelines_data()
                At(S::Run, "2024-10-27T02:59:00+02:00", Messages({"whole", "fixed", "hourly"})),
                At(S::Run, "2024-10-27T02:59:00+01:00", Messages({"whole", "hourly"})),
                At(S::Run, "2024-10-27T03:31:00+01:00", Messages({"three", "hourly"}))};
+
+    // From 10 to 31 March 2024 New York is 5 hours behind Berlin. A new zone further on
+    // passes over readings as a clock set forward does: what they held rings late, once.
+    const char *newYork = "America/New_York";
+    const char *berlin = "Europe/Berlin";
+    QTest::newRow("zone changed to one further on")
+        << QList<TableRow>{Daily("9:00", "nine"),    AllActions(Daily("10:00", "ten")),
+                           Daily("11:00", "eleven"), Daily("13:00", "one"),
+                           Daily("15:00", "three"),  EveryHourAt("30", "hourly"),
+                           WholeHour("12", "noon")}
+        << QList<Step>{InZone(S::Start, "2024-03-20T08:59:50", newYork),
+                       InZone(S::Run, "2024-03-20T09:00:06", newYork, Messages({"nine"})),
+                       ToZone(berlin, {"late message ten 10:00", all, "late message eleven 11:00",
+                                       "late message one 13:00", "late message hourly 13:30",
+                                       "late message noon 12:00"}),
+                       InZone(S::Run, "2024-03-20T15:31:00", berlin,
+                              Messages({"hourly", "three", "hourly"}))};
+    QTest::newRow("asleep from New York to Berlin")
+        << QList<TableRow>{Daily("9:00", "nine"), Daily("11:00", "eleven"),
+                           Daily("14:30", "half past two"), EveryHourAt("15", "hourly")}
+        << QList<Step>{InZone(S::Start, "2024-03-20T08:50:00", newYork),
+                       InZone(S::Jump, "2024-03-20T15:00:00", berlin,
+                              {"late message nine 9:00", "late message eleven 11:00",
+                               "late message half past two 14:30", "late message hourly 14:15"}),
+                       InZone(S::Run, "2024-03-20T15:16:00", berlin, Messages({"hourly"}))};
+    // Back, the readings come again: what rang in them stays silent; the rules of the hour
+    // ring in each real hour.
+    QTest::newRow("zone changed to one further back")
+        << QList<TableRow>{Daily("10:00", "ten"), Daily("15:00", "three"),
+                           EveryHourAt("30", "hourly")}
+        << QList<Step>{
+               InZone(S::Start, "2024-03-20T09:59:50", berlin),
+               InZone(S::Run, "2024-03-20T15:00:06", berlin,
+                      Messages({"ten", "hourly", "hourly", "hourly", "hourly", "hourly", "three"})),
+               ToZone(newYork, {}),
+               InZone(S::Run, "2024-03-20T15:01:00", newYork,
+                      QStringList(5, QStringLiteral("message hourly")))};
 }
 
 void TestScheduler::timelines()
@@ -683,20 +788,27 @@ void TestScheduler::timelines()
             QSKIP("the local time zone is not Europe/Berlin and cannot be set from here");
     }
 
-    Rig rig;
+    // Every timeline keeps what fired, as the program does.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const FiredStore store(folder.filePath(QStringLiteral(".klokkavard-fired")));
+    Rig rig(&store);
     const auto load = [&] {
         rig.table = ReminderTable();
         for (const TableRow &row : reminders)
             AppendRow(rig.table, row);
-        rig.scheduler.tableReloaded();
+        rig.scheduler->tableReloaded();
         rig.actions.calls.clear();
-        rig.scheduler.CheckStartupReminders();
+        rig.scheduler->CheckStartupReminders();
         return rig.actions.calls;
     };
     for (int n = 0; n < steps.size(); ++n) {
         const Step &step = steps[n];
         QStringList calls;
         switch (step.kind) {
+        case Step::Restart:
+            rig.restart();
+            [[fallthrough]];
         case Step::Start:
             rig.clock.setWall(step.wall);
             calls = load();
@@ -712,6 +824,11 @@ void TestScheduler::timelines()
             break;
         case Step::Pause:
             rig.clock.advanceMs(rig.clock.now().msecsTo(step.wall));
+            calls = rig.tick();
+            break;
+        case Step::Zone:
+            rig.clock.setZone(step.wall.timeZone());
+            rig.clock.advanceMs(500);
             calls = rig.tick();
             break;
         case Step::Edit:
