@@ -172,3 +172,45 @@ def run_cases(desk, cases, try_case):
                 program.end()
     if failed:
         raise harness.Failure(f"{len(failed)} of {len(cases)} cases failed: {', '.join(failed)}")
+
+
+class NotifiedAlarms:
+    """A notification server and Klokkavard, started afresh for one case, with one reminder that
+    runs at start-up for each of texts; waits for their message windows and for the server to
+    show as many notifications. server(name) starts the server and gives an object with
+    wait_shown(count, timeout, program); env leads the program to the server's bus."""
+
+    def __init__(self, desk, args, name, texts, server, env):
+        self.desk = desk
+        self.server = server(f"{name}-server")
+        directory = program_dir(args.out, name, [reminder_file("run", t) for t in texts])
+        recorder = ShutdownRecorder(args.out, name)
+        self.program = start_klokkavard(desk, args.exe, directory, recorder,
+                                        name=f"{name}-klokkavard", env=env)
+        # Both counts are told when either is wrong.
+        failures = []
+        try:
+            self.windows = self.wait_windows(len(texts), 20)
+        except harness.Failure as failure:
+            failures.append(str(failure).split("\n")[0])
+        try:
+            self.server.wait_shown(len(texts), 5, self.program)
+        except harness.Failure as failure:
+            failures.append(str(failure).split("\n")[0])
+        if failures:
+            desk.fail("; ".join(failures))
+
+    def wait_windows(self, count, timeout):
+        """Waits until the program shows count message windows; returns them."""
+        seen = []
+
+        def reached():
+            seen[:] = signal_windows(self.desk, self.program)
+            return len(seen) == count
+
+        try:
+            self.desk.wait_until(f"{count} message windows", reached, timeout,
+                                 program=self.program)
+        except harness.Failure as failure:
+            raise harness.Failure(f"{len(seen)} message windows, not {count}: {failure}") from None
+        return list(seen)
