@@ -149,6 +149,31 @@ def check_message(desk, window, shot, expected, timeout=5):
         time.sleep(0.3)
 
 
+def message_text(desk, window, shot, candidates):
+    """Which of the candidate texts the message window shows, read by OCR."""
+    path = desk.screenshot(shot, window)
+    read = [text for text, _, _ in harness.read_lines(path, "rus")]
+    found = [t for t in candidates if any(harness.same_text(line, t) for line in read)]
+    desk.check(len(found) == 1, f"the message window reads {read}: not one of {candidates} "
+               f"({path})")
+    return found[0]
+
+
+def topmost(desk, windows):
+    """The one of the windows drawn over the others: its frame comes last among the root's
+    children."""
+    order = desk.x.tree(desk.x.root)[1]
+
+    def place(window):
+        while True:
+            parent = desk.x.tree(window)[0]
+            if parent in (0, desk.x.root):
+                return order.index(window) if window in order else -1
+            window = parent
+
+    return max(windows, key=place)
+
+
 def close_signal_window(desk, window):
     desk.click(window, *SIGNAL_OK)
     desk.wait_window_gone(window, 5)

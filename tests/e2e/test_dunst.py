@@ -26,29 +26,6 @@ from harness import log
 TEXTS = ["Проверить почту", "Позвонить маме", "Купить хлеб"]
 
 
-def topmost(desk, windows):
-    """The window drawn over the others: its frame comes last among the root's children."""
-    order = desk.x.tree(desk.x.root)[1]
-
-    def frame(window):
-        while True:
-            parent = desk.x.tree(window)[0]
-            if parent in (0, desk.x.root):
-                return window
-            window = parent
-
-    return max(windows, key=lambda w: order.index(frame(w)) if frame(w) in order else -1)
-
-
-def message_text(desk, window, shot):
-    """Which of TEXTS the message window shows, read by OCR."""
-    path = desk.screenshot(shot, window)
-    read = [text for text, _, _ in harness.read_lines(path, "rus")]
-    found = [t for t in TEXTS if any(harness.same_text(line, t) for line in read)]
-    desk.check(len(found) == 1, f"the message window reads {read}: not one of {TEXTS} ({path})")
-    return found[0]
-
-
 ACTION = ["do_action", "close_current"]  # the shipped settings' middle click
 DISMISS = ["close_current"]  # their left click
 
@@ -103,8 +80,8 @@ def three_at_once(desk, bus, args):
     dunst = case.server
 
     # "Ok" in the window on top takes its own notification away, no other.
-    top = topmost(desk, case.windows)
-    first = message_text(desk, top, "three-top")
+    top = alarmkit.topmost(desk, case.windows)
+    first = alarmkit.message_text(desk, top, "three-top", TEXTS)
     alarmkit.close_signal_window(desk, top)
     left = case.wait_windows(2, 5)
     dunst.wait_shown(2, 5)
@@ -119,7 +96,7 @@ def three_at_once(desk, bus, args):
     desk.check(len(closed) == 2 and closed[1] == first and closed[0] != first,
                f"dunst closed {closed}, not one more after {first!r}")
     desk.check(last[0] in left, "a new message window came")
-    remaining = message_text(desk, last[0], "three-last")
+    remaining = alarmkit.message_text(desk, last[0], "three-last", TEXTS)
     desk.check(remaining not in closed,
                f"the window of {remaining!r} stays, though dunst closed its notification")
 

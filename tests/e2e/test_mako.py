@@ -60,18 +60,24 @@ def sigterm(desk, bus, sway, args):
 
 def three_at_once(desk, bus, sway, args):
     case = start(desk, bus, sway, args, "three", TEXTS)
-    newest = case.server.shown()[0]["body"]
-    case.server.click_first()
-    left = case.server.wait_shown(2, 5)
+    mako = case.server
+    newest = mako.shown()[0]["body"]
+    mako.click_first()
+    left = mako.wait_shown(2, 5)
     desk.check(newest not in [n["body"] for n in left],
                f"the left click on {newest!r} took another notification away: {left}")
     windows = case.wait_windows(2, 5)
     desk.check(set(windows) < set(case.windows), "a new message window came")
-    for number, window in enumerate(windows):
-        path = desk.screenshot(f"three-{number}", window)
-        read = [text for text, _, _ in harness.read_lines(path, "rus")]
-        desk.check(not any(harness.same_text(line, newest) for line in read),
-                   f"the window of {newest!r} is still there ({path})")
+
+    # Each window is read while it is on top: none is the one of the notification clicked.
+    top = alarmkit.topmost(desk, windows)
+    read = [alarmkit.message_text(desk, top, "three-top", TEXTS)]
+    alarmkit.close_signal_window(desk, top)
+    last = case.wait_windows(1, 5)
+    read.append(alarmkit.message_text(desk, last[0], "three-last", TEXTS))
+    desk.check(newest not in read, f"the message window of {newest!r} is still there")
+    still = [n["body"] for n in mako.wait_shown(1, 5)]
+    desk.check(still == read[1:], f"the window of {read[1]!r} is left, and mako shows {still}")
 
 
 CASES = [("a left click", left_click), ("Ok in the message window", window_ok),
