@@ -1,6 +1,7 @@
 """A headless sway (wlroots) beside a Desktop, for what only shows on a wlroots compositor: mako,
-its usual notification server. sway will not run as root, so it and the programs on it run as
-the user "nobody", in a home and runtime folder of that user's under the test's output. The
+its usual notification server. sway will not run as root, so when the test runs as root, sway and
+the programs on it run as the user "nobody", in a home and runtime folder of theirs under the
+test's output. The
 test's pointer reaches it as a real pointer through wayvnc (RFB over a unix socket), since a
 headless compositor has no input devices of its own."""
 
@@ -22,7 +23,7 @@ BUTTONS = {1: 1, 2: 2, 3: 4}  # X11 button number → RFB button mask
 class Sway:
     def __init__(self, desk, bus):
         self.desk, self.bus = desk, bus
-        user = pwd.getpwnam(USER)
+        user = pwd.getpwnam(USER) if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         self._ids = user.pw_uid, user.pw_gid
         self.display = None
         self.home = os.path.join(desk.out_dir, "sway-home")
@@ -40,7 +41,7 @@ class Sway:
             p for p in glob.glob(os.path.join(self.runtime, "wayland-*"))
             if not p.endswith(".lock")], 20, program=sway)
         self.display = os.path.basename(sockets[0])
-        desk.log(f"sway, headless, as {USER} (pid {sway.pid}) on {self.display}")
+        desk.log(f"sway, headless, as {user.pw_name} (pid {sway.pid}) on {self.display}")
         self._pointer = Pointer(self)
 
     def env(self, extra=None):
@@ -55,6 +56,8 @@ class Sway:
 
     def _as_user(self, argv):
         uid, gid = self._ids
+        if uid == os.geteuid():
+            return argv
         return [harness.find_tool("setpriv"), f"--reuid={uid}", f"--regid={gid}",
                 "--clear-groups", *argv]
 
