@@ -33,7 +33,7 @@ class Sway:
             os.chown(path, *self._ids)
         config = os.path.join(self.home, "config")
         with open(config, "w") as f:
-            f.write("output HEADLESS-1 resolution {}x{}\n".format(*SCREEN))
+            f.write("xwayland disable\noutput HEADLESS-1 resolution {}x{}\n".format(*SCREEN))
         sway = self.start([harness.find_tool("sway"), "-c", config], "sway",
                           {"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
                            "WLR_RENDERER": "pixman"})
