@@ -24,8 +24,6 @@ import harness
 from harness import log
 
 TEXTS = ["Проверить почту", "Позвонить маме", "Купить хлеб"]
-
-
 ACTION = ["do_action", "close_current"]  # the shipped settings' middle click
 DISMISS = ["close_current"]  # their left click
 
