@@ -13,6 +13,8 @@ test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl
     pulseaudio pulseaudio-utils sox desktop-file-utils
     python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace
     dbus-daemon python3-dbus python3-gi weston
+    # Real notification servers: dunst on X11; mako on a headless sway, reached through wayvnc.
+    dunst mako-notifier sway wayvnc
     # Only the test that holds the installed SVG icon against the drawn one.
     qt6-svg-dev
     # The Windows build (tools/windows/) and its tests under Wine.

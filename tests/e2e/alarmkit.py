@@ -149,6 +149,31 @@ def check_message(desk, window, shot, expected, timeout=5):
         time.sleep(0.3)
 
 
+def message_text(desk, window, shot, candidates):
+    """Which of the candidate texts the message window shows, read by OCR."""
+    path = desk.screenshot(shot, window)
+    read = [text for text, _, _ in harness.read_lines(path, "rus")]
+    found = [t for t in candidates if any(harness.same_text(line, t) for line in read)]
+    desk.check(len(found) == 1, f"the message window reads {read}: not one of {candidates} "
+               f"({path})")
+    return found[0]
+
+
+def topmost(desk, windows):
+    """The one of the windows drawn over the others: its frame comes last among the root's
+    children."""
+    order = desk.x.tree(desk.x.root)[1]
+
+    def place(window):
+        while True:
+            parent = desk.x.tree(window)[0]
+            if parent in (0, desk.x.root):
+                return order.index(window) if window in order else -1
+            window = parent
+
+    return max(windows, key=place)
+
+
 def close_signal_window(desk, window):
     desk.click(window, *SIGNAL_OK)
     desk.wait_window_gone(window, 5)
@@ -172,3 +197,45 @@ def run_cases(desk, cases, try_case):
                 program.end()
     if failed:
         raise harness.Failure(f"{len(failed)} of {len(cases)} cases failed: {', '.join(failed)}")
+
+
+class NotifiedAlarms:
+    """A notification server and Klokkavard, started afresh for one case, with one reminder that
+    runs at start-up for each of texts; waits for their message windows and for the server to
+    show as many notifications. server(name) starts the server and gives an object with
+    wait_shown(count, timeout, program); env leads the program to the server's bus."""
+
+    def __init__(self, desk, args, name, texts, server, env):
+        self.desk = desk
+        self.server = server(f"{name}-server")
+        directory = program_dir(args.out, name, [reminder_file("run", t) for t in texts])
+        recorder = ShutdownRecorder(args.out, name)
+        self.program = start_klokkavard(desk, args.exe, directory, recorder,
+                                        name=f"{name}-klokkavard", env=env)
+        # Both counts are told when either is wrong.
+        failures = []
+        try:
+            self.windows = self.wait_windows(len(texts), 20)
+        except harness.Failure as failure:
+            failures.append(str(failure).split("\n")[0])
+        try:
+            self.server.wait_shown(len(texts), 5, self.program)
+        except harness.Failure as failure:
+            failures.append(str(failure).split("\n")[0])
+        if failures:
+            desk.fail("; ".join(failures))
+
+    def wait_windows(self, count, timeout):
+        """Waits until the program shows count message windows; returns them."""
+        seen = []
+
+        def reached():
+            seen[:] = signal_windows(self.desk, self.program)
+            return len(seen) == count
+
+        try:
+            self.desk.wait_until(f"{count} message windows", reached, timeout,
+                                 program=self.program)
+        except harness.Failure as failure:
+            raise harness.Failure(f"{len(seen)} message windows, not {count}: {failure}") from None
+        return list(seen)
