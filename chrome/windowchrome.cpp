@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 PictureButton::PictureButton(const QPixmap &picture, QWidget *parent)
     : QAbstractButton(parent), m_picture(picture)
 {
@@ -270,7 +272,9 @@ void CenterOnScreen(QWidget *window)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QRect available = screen->availableGeometry();
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    frame.moveCenter(available.center());
+    // A window larger than the screen keeps its top-left corner, with its title, in view.
+    window->move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }

@@ -131,5 +131,6 @@ void ShowInFront(QWidget *window, bool activate = false);
 QString ToDisplayText(const QString &text);
 QString FromDisplayText(const QString &shown);
 
-// Centres a window on the screen it is on (or the primary screen).
+// Centres a window on the screen it is on (or the primary screen), within the screen's
+// available area; one larger than that area starts at its top or left edge.
 void CenterOnScreen(QWidget *window);

@@ -417,7 +417,9 @@ std::unique_ptr<Platform> CreateSystemPlatform()
     if (!X11Connection() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         std::fputs("klokkavard: running on Wayland without X11: the desktop places the windows, "
                    "and keeping windows out of the taskbar or on top and minimising all windows "
-                   "do nothing here; alarm messages are also posted as desktop notifications.\n",
+                   "do nothing here; the desktop may give an alarm window the keyboard, but no "
+                   "key acts on it until it is clicked; alarm messages are also posted as "
+                   "desktop notifications where the desktop shows them.\n",
                    stderr);
     return std::make_unique<X11Platform>();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing. "run" installs what building and running
 # the program need (on X11 or Wayland); "test" adds what the tests need (an X server, window
-# managers with a tray, a private D-Bus session with python3-dbus for its stand-ins, a headless
-# Wayland compositor, xdotool, faketime, a sound server without a sound card, the Windows
+# managers with a tray, a private D-Bus session with python3-dbus for its stand-ins, headless
+# Wayland compositors, xdotool, faketime, a sound server without a sound card, the Windows
 # cross-build with Wine to run it, and strace to kill a save at each of its steps).
 set -euo pipefail
 
@@ -14,7 +14,8 @@ test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl
     python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace
     dbus-daemon python3-dbus python3-gi weston
     # Real notification servers: dunst on X11; mako on a headless sway, reached through wayvnc.
-    dunst mako-notifier sway wayvnc
+    # Keys typed on sway: the compositor, a terminal, and typing into it.
+    dunst mako-notifier sway wayvnc foot wtype
     # Only the test that holds the installed SVG icon against the drawn one.
     qt6-svg-dev
     # The Windows build (tools/windows/) and its tests under Wine.

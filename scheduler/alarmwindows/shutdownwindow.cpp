@@ -52,7 +52,7 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
               "Command1", 1);
     // Only a click means "shut down now": the button never holds the focus, so no key presses it.
     m_buttons[0]->setFocusPolicy(Qt::NoFocus);
-    connect(m_buttons[0], &QPushButton::clicked, this, [this] { m_platform.startShutdown(); });
+    connect(m_buttons[0], &QPushButton::clicked, this, &ShutdownWindow::shutDown);
     connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
     // Neither Enter nor Escape ever starts the shutdown.
     setDefaultButton(m_buttons[1]);
@@ -71,8 +71,17 @@ void ShutdownWindow::tick()
 {
     m_bar->setFilled(m_counter);
     ++m_counter;
-    if (m_counter >= kShutdownTick) {
-        m_timer->stop();
-        m_platform.startShutdown();
-    }
+    if (m_counter >= kShutdownTick)
+        shutDown();
+}
+
+void ShutdownWindow::shutDown()
+{
+    // Once only: the countdown ends with its request, and the window goes.
+    if (m_requested)
+        return;
+    m_requested = true;
+    m_timer->stop();
+    m_platform.startShutdown();
+    close();
 }

@@ -26,7 +26,8 @@ private:
 
 // `frmOff`: warns that the computer is about to be switched off and starts the shutdown
 // request on the 382nd tick of its 100 ms timer ("Timer1"), 38.2 s after it opened, unless
-// the user cancels first.
+// the user cancels first or asks for it at once ("Выключить"). Either request is the only
+// one: the countdown ends with it and the window closes.
 class ShutdownWindow : public ChromeWindow
 {
     Q_OBJECT
@@ -41,8 +42,11 @@ public:
     int shutdownCounter() const { return m_counter; }
 
 private:
+    void shutDown();
+
     Platform &m_platform;
     int m_counter = 0;
+    bool m_requested = false;
     QTimer *m_timer = nullptr;
     CountdownBar *m_bar = nullptr;
     std::array<QPushButton *, 2> m_buttons{}; // "Выключить", "Отмена"

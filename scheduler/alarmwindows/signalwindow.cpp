@@ -48,6 +48,7 @@ void SignalWindow::setMessage(const QString &text, const QTime &due)
             ? QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")))
             : QString());
     m_lateLine->setVisible(due.isValid());
+    IgnoreKeysUntilClicked(this); // a new alarm, which the user may not have seen yet
 }
 
 void SignalWindow::playSound(const QString &soundSpec)

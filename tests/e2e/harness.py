@@ -1035,10 +1035,10 @@ def horizontal_rules(image, margin=2):
 # Running a scenario
 
 
-def run(scenario, description, time_limit=60, x11_tray=True):
-    """Runs scenario(desktop, args) on a fresh Desktop (with an X11 tray, or none) within
-    time_limit seconds and returns the exit status for ctest. Command line: --out DIR (emptied
-    first), --exe PATH, --wm NAME."""
+def run(scenario, description, time_limit=60, x11_tray=True, screen="1024x768x24"):
+    """Runs scenario(desktop, args) on a fresh Desktop (with an X11 tray, or none; a screen of
+    Xvfb's WIDTHxHEIGHTxDEPTH) within time_limit seconds and returns the exit status for ctest.
+    Command line: --out DIR (emptied first), --exe PATH, --wm NAME."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--out", required=True, help="output folder of this test")
     parser.add_argument("--exe", required=True, help="the program under test")
@@ -1059,7 +1059,7 @@ def run(scenario, description, time_limit=60, x11_tray=True):
 
     started = time.monotonic()
     status = 1
-    desktop = Desktop(args.out, wm=args.wm, x11_tray=x11_tray)
+    desktop = Desktop(args.out, screen=screen, wm=args.wm, x11_tray=x11_tray)
     try:
         desktop.start()
         scenario(desktop, args)

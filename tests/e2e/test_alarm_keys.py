@@ -2,8 +2,9 @@
 """Keys typed into another program while a reminder's windows appear stay in that program. For
 each case the user types Return and Space into a terminal without pause while the reminder's
 windows come: every key reaches the terminal, the shutdown recorder is never started, and the
-message window is still open. Only a mouse click on "Выключить" starts the recorder; keys
-typed after that click still go to the terminal. Screenshots are kept in the output folder."""
+message window is still open. Only a mouse click on "Выключить" starts the recorder, once, and
+closes the countdown; keys typed after that click still go to the terminal. Screenshots are
+kept in the output folder."""
 
 import os
 import sys
@@ -108,16 +109,15 @@ def try_case(desk, args, terminal, case, countdown_flag):
                f"the keyboard focus went to 0x{terminal.focus():x}")
 
     if countdown is not None:
-        # The mouse still works: a click on "Выключить" starts the recorder, and leaves the
-        # keyboard where it was.
+        # The mouse still works: a click on "Выключить" starts the recorder and ends the
+        # countdown, and leaves the keyboard where it was.
         desk.click(countdown, *alarmkit.OFF_SHUT_DOWN)
         desk.wait_until("start of the shutdown recorder", recorder.starts, 5, program=program)
+        desk.wait_window_gone(countdown, 5)
         terminal.type_batch()
         desk.stays("a single shutdown request", lambda: recorder.starts() == 1, 1)
         desk.check(terminal.reached() == terminal.lines,
                    "keys typed after a click on \"Выключить\" did not reach the terminal")
-        desk.click(countdown, *alarmkit.OFF_CANCEL)
-        desk.wait_window_gone(countdown, 5)
     alarmkit.close_signal_window(desk, message)
     desk.check(program.running(), "the program ended")
 

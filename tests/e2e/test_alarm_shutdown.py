@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""A reminder that shuts the computer down, on two displays at once, each with its own program
+"""A reminder that shuts the computer down, on two displays at once, each program with its own
 directory and a recorder standing in for the shutdown request. On the first the countdown
 "Отключение компьютера" runs out: the recorder is started once, about 38 s (382 ticks of
-100 ms) after the window came, and not again; the blue bar grows a pixel a tick meanwhile. On
-the second "Отмена" is clicked at once: the window goes and the recorder is never started.
-Screenshots are kept in the output folder."""
+100 ms) after the window came, the window goes, and nothing asks again; the blue bar grows a
+pixel a tick meanwhile. On the second "Отмена" is clicked at once: the window goes and the
+recorder is never started. Then a third countdown there gets a double click on "Выключить":
+the recorder is started once, the window goes, and nothing more comes by the time the countdown
+would have run out. Screenshots are kept in the output folder."""
 
 import os
 import subprocess
@@ -69,6 +71,14 @@ def scenario(desk, args):
         cancel_desk.wait_window_gone(other_window, 5)
         log(f"cancelled {time.monotonic() - other_shown:.1f} s after the countdown came")
 
+        now_out = os.path.join(cancel_out, "now")
+        os.makedirs(now_out)
+        now, now_recorder, now_window, now_shown = start_countdown(cancel_desk, args.exe, now_out)
+        cancel_desk.double_click(now_window, *alarmkit.OFF_SHUT_DOWN)
+        cancel_desk.wait_until("start of the shutdown recorder after \"Выключить\"",
+                               now_recorder.starts, 5, program=now)
+        cancel_desk.wait_window_gone(now_window, 5)
+
         before = time.monotonic() - shown
         shot = desk.screenshot("countdown", window)
         after = time.monotonic() - shown
@@ -83,7 +93,7 @@ def scenario(desk, args):
                         program=program)
         took = time.monotonic() - shown
         log(f"shutdown requested {took:.1f} s after the countdown came")
-        desk.screenshot("countdown-run-out", window)
+        desk.wait_window_gone(window, 5)
         # The window was seen a little after its timer started; ticks may come late, never early.
         desk.check(TICKS / 10 - 1.5 <= took <= TICKS / 10 + 3,
                    f"the shutdown was requested {took:.1f} s after the countdown came, not "
@@ -98,6 +108,13 @@ def scenario(desk, args):
         cancel_desk.check(other.running(), "the program ended after \"Отмена\"")
         cancel_desk.check(not cancel_desk.windows_named(alarmkit.OFF_TITLE, other.pid),
                           "the countdown came back after \"Отмена\"")
+
+        # The countdown that "Выключить" ended would have run out by now too.
+        left = now_shown + TICKS / 10 + 2 - time.monotonic()
+        cancel_desk.stays("a single shutdown request after \"Выключить\"",
+                          lambda: now_recorder.starts() == 1, max(left, 0.5))
+        cancel_desk.check(not cancel_desk.windows_named(alarmkit.OFF_TITLE, now.pid),
+                          "the countdown came back after \"Выключить\"")
 
 
 if __name__ == "__main__":

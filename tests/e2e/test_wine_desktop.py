@@ -97,8 +97,7 @@ def scenario(desk, args):
     with open(started_file) as f:
         desk.check(f.read() == "start:1:now\n", "the replacement got other arguments")
     desk.check(program.running(), "the program ended")
-    desk.click(off, *alarmkit.OFF_CANCEL)
-    desk.wait_window_gone(off, 5)
+    desk.wait_window_gone(off, 5)  # the countdown ends with the request
     alarmkit.close_signal_window(desk, window)
 
     # Wine's explorer.exe docks the icon into the X11 tray as a window of its own.

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTcpServer>
 #include <QtEndian>
 #include <QtMath>
@@ -64,6 +65,24 @@ QWidget *TopLevel(const QString &objectName)
     return nullptr;
 }
 
+// The window and each of its widgets that can hold the focus: wherever the desktop hands an
+// alarm window the keyboard, keys typed for another program land in one of these.
+QList<QPointer<QWidget>> KeyTargets(QWidget *window)
+{
+    QList<QPointer<QWidget>> targets{window};
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->focusPolicy() != Qt::NoFocus)
+            targets.append(child);
+    }
+    return targets;
+}
+
+// A press on the window's body, away from its controls.
+void ClickBody(QWidget *window)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
+}
+
 } // namespace
 
 class TestAlarmWindows : public QObject
@@ -84,11 +103,15 @@ private slots:
     void missingSoundModule();
     void countdownRunsOut();
     void countdownCancelledAt381();
-    void shutDownNowThenAgainAtEnd();
+    void shutDownNowOnce();
     void secondCountdownOnlyShowsRunningOne();
     void newCountdownAfterCancelStartsAtZero();
+    void alarmWindowsIgnoreKeysUntilClicked_data();
+    void alarmWindowsIgnoreKeysUntilClicked();
+    void newAlarmIgnoresKeysAgain();
     void countdownKeysNeverShutDown_data();
     void countdownKeysNeverShutDown();
+    void windowsStayOnScreen();
     void allFourActionsFromOneReminder();
 };
 
@@ -367,7 +390,10 @@ void TestAlarmWindows::countdownRunsOut()
     QCOMPARE(picBar(off)->filled(), 381);
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
     QVERIFY(!Timer1(off)->isActive());
-    QVERIFY(off->isVisible()); // left open after expiry
+    // The countdown has ended: its window goes, and nothing asks again.
+    QPointer<ShutdownWindow> gone = off;
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
 }
 
 void TestAlarmWindows::countdownCancelledAt381()
@@ -384,21 +410,25 @@ void TestAlarmWindows::countdownCancelledAt381()
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
-void TestAlarmWindows::shutDownNowThenAgainAtEnd()
+// "Выключить" asks for the shutdown once, however often it is clicked, and ends the countdown:
+// its timer, left to run out, never asks again.
+void TestAlarmWindows::shutDownNowOnce()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
     actions.showShutdownCountdown();
-    ShutdownWindow *off = actions.shutdownWindow();
-    Timer1(off)->stop();
-    for (int tick = 1; tick <= 100; ++tick)
-        off->tick();
-    QTest::mouseClick(Command1(off, 0), Qt::LeftButton); // "Выключить"
-    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 1);
-    QVERIFY(off->isVisible());
-    for (int tick = 101; tick <= 382; ++tick)
-        off->tick();
-    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 2);
+    QPointer<ShutdownWindow> off = actions.shutdownWindow();
+    Timer1(off)->setInterval(1); // the rest of the countdown in a few seconds
+    QPushButton *now = Command1(off, 0);
+    QTest::mouseClick(now, Qt::LeftButton);
+    QTest::mouseClick(now, Qt::LeftButton); // a second click before the window is gone
+    const int afterClicks = platform.count(FakePlatform::Call::StartShutdown);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        off.isNull() || off->shutdownCounter() >= ShutdownWindow::kShutdownTick, 20000);
+    // Requests after the clicks, and once the countdown would have run out.
+    QCOMPARE(std::pair(afterClicks, platform.count(FakePlatform::Call::StartShutdown)),
+             std::pair(1, 1));
+    QVERIFY(off.isNull());
 }
 
 void TestAlarmWindows::secondCountdownOnlyShowsRunningOne()
@@ -433,6 +463,83 @@ void TestAlarmWindows::newCountdownAfterCancelStartsAtZero()
     QCOMPARE(picBar(actions.shutdownWindow())->filled(), 0);
 }
 
+void TestAlarmWindows::alarmWindowsIgnoreKeysUntilClicked_data()
+{
+    QTest::addColumn<bool>("countdown");
+    QTest::addColumn<int>("key");
+    const std::pair<Qt::Key, const char *> keys[] = {{Qt::Key_Return, "Return"},
+                                                     {Qt::Key_Enter, "Enter"},
+                                                     {Qt::Key_Escape, "Escape"},
+                                                     {Qt::Key_Space, "Space"}};
+    for (const bool countdown : {false, true}) {
+        for (const auto &[key, name] : keys)
+            QTest::addRow("%s, %s", countdown ? "countdown" : "message", name)
+                << countdown << int(key);
+    }
+}
+
+// Where the desktop hands an alarm window the keyboard regardless (Wayland), keys typed for
+// another program land in it: none of them acts on the window, on whichever of its widgets,
+// until the user has clicked it. Then Enter and Escape, or Space on its focused button,
+// close it as on any window.
+void TestAlarmWindows::alarmWindowsIgnoreKeysUntilClicked()
+{
+    QFETCH(bool, countdown);
+    QFETCH(int, key);
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    QPointer<ChromeWindow> window;
+    if (countdown) {
+        actions.showShutdownCountdown();
+        window = actions.shutdownWindow();
+    } else {
+        actions.showMessage(QStringLiteral("tea"));
+        window = actions.signalWindow();
+    }
+    const QList<QPointer<QWidget>> targets = KeyTargets(window);
+    QVERIFY(targets.size() >= 2); // the window and its "Ok" or "Отмена"
+    for (const QPointer<QWidget> &target : targets) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+    }
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(platform.withdrawals, 0);
+
+    ClickBody(window);
+    QWidget *target = key == Qt::Key_Space ? targets.last().data() : window.data();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
+}
+
+// A click counts for the alarm the user saw: shown again, or given a later reminder's
+// message, the window ignores keys again until it is clicked again.
+void TestAlarmWindows::newAlarmIgnoresKeysAgain()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("first"));
+    QPointer<SignalWindow> window = actions.signalWindow();
+    ClickBody(window);
+    window->hide();
+    actions.showMessage(QStringLiteral("second"));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
+
+    ClickBody(window);
+    actions.showMessage(QStringLiteral("third")); // while it is open
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
+
+    ClickBody(window);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(window.isNull());
+}
+
 void TestAlarmWindows::countdownKeysNeverShutDown_data()
 {
     QTest::addColumn<int>("key");
@@ -443,9 +550,8 @@ void TestAlarmWindows::countdownKeysNeverShutDown_data()
     QTest::newRow("Space") << int(Qt::Key_Space) << false;
 }
 
-// Should the countdown get the keyboard after all (from a window manager that hands it over
-// regardless), no key means "Выключить", whichever of its widgets that can hold the focus
-// holds it; Escape and Enter on the window cancel.
+// Even once the user has clicked the countdown, no key means "Выключить", whichever of its
+// widgets that can hold the focus holds it; Escape and Enter on the window cancel.
 void TestAlarmWindows::countdownKeysNeverShutDown()
 {
     QFETCH(int, key);
@@ -456,13 +562,10 @@ void TestAlarmWindows::countdownKeysNeverShutDown()
     for (int i = 0;; ++i) {
         actions.showShutdownCountdown(); // a fresh one after a cancel
         QPointer<ShutdownWindow> off = actions.shutdownWindow();
-        QList<QWidget *> targets{off};
-        for (QWidget *child : off->findChildren<QWidget *>()) {
-            if (child->focusPolicy() != Qt::NoFocus)
-                targets.append(child);
-        }
+        const QList<QPointer<QWidget>> targets = KeyTargets(off);
         if (i == targets.size())
             break;
+        ClickBody(off);
         if (i > 0)
             targets[i]->setFocus();
         QTest::keyClick(targets[i], Qt::Key(key));
@@ -472,6 +575,41 @@ void TestAlarmWindows::countdownKeysNeverShutDown()
     }
     QVERIFY(tried >= 2); // the window and at least "Отмена"
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
+}
+
+// Centred on the screen, but never beyond its top or left edge: on a screen too small for a
+// window (640 × 480 at twice the scale, the run tst_alarmwindows_small_screen), the window's
+// top-left corner with its title stays in view.
+void TestAlarmWindows::windowsStayOnScreen()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    actions.showMessage(QStringLiteral("tea"));
+    actions.showShutdownCountdown();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget wide; // wider than any screen
+    wide.setObjectName(QStringLiteral("wide"));
+    wide.resize(screen.width() + 200, 50);
+    CenterOnScreen(&wide);
+    const auto placed = [](int at, int length, int screenAt, int screenLength) {
+        const int expected =
+            length <= screenLength ? screenAt + (screenLength - length) / 2 : screenAt;
+        return qAbs(at - expected) <= 1;
+    };
+    for (QWidget *window : {static_cast<QWidget *>(actions.signalWindow()),
+                            static_cast<QWidget *>(actions.shutdownWindow()), &wide}) {
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(placed(frame.x(), frame.width(), screen.x(), screen.width()) &&
+                     placed(frame.y(), frame.height(), screen.y(), screen.height()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 (%4 × %5) on a screen of %6 × %7")
+                                .arg(window->objectName())
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+    }
 }
 
 void TestAlarmWindows::allFourActionsFromOneReminder()
