@@ -184,7 +184,7 @@ class Cases:
 
 def scenario(desk, args):
     cases = Cases(desk, args)
-    table = [("mute server", cases.mute_server)] if os.environ.get("ONLY_MUTE") else [("left click (default)", cases.left_click), ("popup kept", cases.popup_kept),
+    table = [("left click (default)", cases.left_click), ("popup kept", cases.popup_kept),
              ("three at once", cases.three_at_once), ("late", cases.late),
              ("mute server", cases.mute_server), ("markup server later", cases.markup_later),
              ("SIGTERM", cases.sigterm)]
