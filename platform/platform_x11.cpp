@@ -416,7 +416,7 @@ private:
 std::unique_ptr<Platform> CreateSystemPlatform()
 {
     // Before any window: Qt connects to the bus when the first one is shown.
-    constexpr int busWait = 2000; // ms
+    constexpr int busWait = 3000; // ms, also for a daemon started on the first connection
     if (!SessionBusAnswers(busWait)) {
         LeaveSessionBusAlone();
         std::fputs("klokkavard: the session bus does not answer: the D-Bus tray and desktop "
