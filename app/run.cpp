@@ -7,6 +7,7 @@
 #include "buildinfo.h"
 #include "platform/parentconsole.h"
 #include "platform/platform.h"
+#include "platform/quitsignals.h"
 #include "reminders/clock.h"
 #include "reminders/remindertable.h"
 #include "resources/pictures.h"
@@ -101,6 +102,10 @@ int RunTrayProgram(int argc, char **argv)
     Application klokkavard(*dir, clock, *platform);
     QObject::connect(&instance, &SingleInstance::showRequested, &klokkavard,
                      &Application::showMainWindow);
+    // Logging out, kill, Ctrl+C: the same way out as "Выход".
+    const QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &klokkavard,
+                     [&klokkavard] { klokkavard.quitProgram(); });
     klokkavard.Start();
     return app.exec();
 }

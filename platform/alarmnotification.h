@@ -4,33 +4,58 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class QDBusPendingCallWatcher;
 
-// A fired reminder's message as the desktop's notification (org.freedesktop.Notifications):
-// urgent, so that it stays until it is answered, with the button "Ok". One at a time: a new
-// message replaces the one posted before.
+// Fired reminders' messages as the desktop's notifications (org.freedesktop.Notifications):
+// urgent, so that they stay until answered, each with the button "Ok", also offered as the
+// action a plain click runs. One notification a message. Nothing here waits for the bus: the
+// server's capabilities are asked once it is there, and again whenever another server takes
+// the name; messages still up are posted to a server that comes (or comes back) later.
 class AlarmNotification : public QObject
 {
     Q_OBJECT
 public:
     explicit AlarmNotification(QObject *parent = nullptr);
+    ~AlarmNotification() override;
 
-    void post(const QString &text, std::function<void()> ok);
-    void withdraw();
+    // The number returned names the message for withdraw().
+    int post(const QString &text, std::function<void()> ok);
+    void withdraw(int number);
 
 private slots:
     void actionInvoked(uint id, const QString &action);
     void notificationClosed(uint id);
 
 private:
-    void send(const QString &text);
-    void posted(QDBusPendingCallWatcher *call);
+    struct Message
+    {
+        QString text;
+        std::function<void()> ok;
+        uint id = 0;     // the server's number for it, 0 while none is known
+        int server = -1; // the server it was posted to (m_server then); -1 for none
+    };
 
-    uint m_id = 0;            // the notification on the screen, 0 for none
-    bool m_posting = false;   // its number is still to come
-    bool m_withdrawn = false; // taken back while its number was still to come
-    QString m_next;           // posted while the number was still to come
-    bool m_hasNext = false;
-    std::function<void()> m_ok;
+    enum class Markup
+    {
+        Unknown,
+        Asked,
+        Yes,
+        No
+    };
+
+    void serverChanged(const QString &owner);
+    void askCapabilities();
+    void capabilitiesAnswered(QDBusPendingCallWatcher *call, int server);
+    void postWaiting();
+    void send(int number, Message &message);
+    void posted(QDBusPendingCallWatcher *call, int number, int server);
+    void close(uint id);
+    std::map<int, Message>::iterator byId(uint id);
+
+    std::map<int, Message> m_messages; // by number, those whose window is open
+    int m_last = 0;
+    int m_server = 0; // counts the owners the name has had, so that old answers are told apart
+    Markup m_markup = Markup::Unknown;
 };

@@ -31,12 +31,14 @@ public:
     virtual std::unique_ptr<TrayHost> createTrayHost() = 0;
 
     // Posts a fired reminder's message as the desktop's own notification as well, urgent and
-    // with a button "Ok" that runs `ok`; it replaces the one posted before. Where the desktop
-    // keeps no window on top (Wayland), this is what shows above the others. Nothing happens
-    // where the desktop has no notifications.
-    virtual void postAlarmNotification(const QString &text, std::function<void()> ok) = 0;
-    // Takes the notification posted last away (its message window was closed).
-    virtual void withdrawAlarmNotification() = 0;
+    // with a button "Ok" that runs `ok` (also a plain click where the desktop's notifications
+    // have no buttons). Each message is a notification of its own; the number returned names
+    // it for withdrawAlarmNotification. Where the desktop keeps no window on top (Wayland),
+    // this is what shows above the others. Nothing happens where the desktop has no
+    // notifications. Never waits for the desktop.
+    virtual int postAlarmNotification(const QString &text, std::function<void()> ok) = 0;
+    // Takes a notification away (its message window was closed); `ok` is not run after this.
+    virtual void withdrawAlarmNotification(int notification) = 0;
 };
 
 // The implementation for the system the program was built for.

@@ -70,8 +70,8 @@ public:
     }
 
     // The message window stays on top of every other window here.
-    void postAlarmNotification(const QString &, std::function<void()>) override {}
-    void withdrawAlarmNotification() override {}
+    int postAlarmNotification(const QString &, std::function<void()>) override { return 0; }
+    void withdrawAlarmNotification(int) override {}
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // Off X11 (offscreen, Wayland) the window calls do nothing; on Wayland the program says so.
 #include "platform/alarmnotification.h"
 #include "platform/platform.h"
+#include "platform/sessionbusprobe.h"
 #include "platform/shutdowncommand.h"
 #include "platform/statusnotifierwatch.h"
 
@@ -392,18 +393,18 @@ public:
 
     std::unique_ptr<TrayHost> createTrayHost() override { return std::make_unique<X11TrayHost>(); }
 
-    void postAlarmNotification(const QString &text, std::function<void()> ok) override
+    int postAlarmNotification(const QString &text, std::function<void()> ok) override
     {
         // Made on first use: most runs never fire a message.
         if (!m_notification)
             m_notification = std::make_unique<AlarmNotification>();
-        m_notification->post(text, std::move(ok));
+        return m_notification->post(text, std::move(ok));
     }
 
-    void withdrawAlarmNotification() override
+    void withdrawAlarmNotification(int notification) override
     {
         if (m_notification)
-            m_notification->withdraw();
+            m_notification->withdraw(notification);
     }
 
 private:
@@ -414,12 +415,20 @@ private:
 
 std::unique_ptr<Platform> CreateSystemPlatform()
 {
+    // Before any window: Qt connects to the bus when the first one is shown.
+    constexpr int busWait = 3000; // ms, also for a daemon started on the first connection
+    if (!SessionBusAnswers(busWait)) {
+        LeaveSessionBusAlone();
+        std::fputs("klokkavard: the session bus does not answer: the D-Bus tray and desktop "
+                   "notifications are not used until the program is started again.\n",
+                   stderr);
+    }
     if (!X11Connection() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         std::fputs("klokkavard: running on Wayland without X11: the desktop places the windows, "
                    "and keeping windows out of the taskbar or on top and minimising all windows "
                    "do nothing here; the desktop may give an alarm window the keyboard, but no "
-                   "key acts on it until it is clicked; alarm messages are also posted as "
-                   "desktop notifications where the desktop shows them.\n",
+                   "key acts on it until it is clicked; where the desktop has a notification "
+                   "server, alarm messages are posted to it too.\n",
                    stderr);
     return std::make_unique<X11Platform>();
 }

@@ -1,7 +1,6 @@
 #include "platform/statusnotifierwatch.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -43,11 +42,11 @@ StatusNotifierWatch::StatusNotifierWatch(QObject *parent) : QObject(parent)
                 if (!owner.isEmpty())
                     ask();
             });
-    bus.connect(kWatcherService, kWatcherPath, kWatcherService,
+    // From any sender: naming the service would make Qt ask the bus for its owner and wait.
+    bus.connect(QString(), kWatcherPath, kWatcherService,
                 QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(ask()));
-    // At start-up the answer is waited for, so that an icon goes up at once where a tray is.
-    if (bus.interface()->isServiceRegistered(kWatcherService))
-        m_present = HostRegistered(bus.call(HostQuestion(), QDBus::Block, 2000));
+    // Asked, not waited for: where a D-Bus tray is, the icon goes up when the answer comes.
+    ask();
 }
 
 void StatusNotifierWatch::ask()

@@ -406,6 +406,7 @@ void Scheduler::runActions(int index, const QTime &late)
     const QString sound = m_table.SoundSpec[index];
     const bool offComp = m_table.OffComp[index];
 
+    m_actions.beginReminder();
     // Late, a reminder only tells: it never minimises the windows of someone who has just
     // come back, nor shuts down a computer that has just woken up.
     if (hideWin && !late.isValid())

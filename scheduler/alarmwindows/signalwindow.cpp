@@ -43,12 +43,14 @@ SignalWindow::~SignalWindow() = default;
 void SignalWindow::setMessage(const QString &text, const QTime &due)
 {
     m_message->setText(ToDisplayText(text));
-    m_lateLine->setText(
-        due.isValid()
-            ? QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")))
-            : QString());
+    m_lateLine->setText(due.isValid() ? LateLine(due) : QString());
     m_lateLine->setVisible(due.isValid());
     IgnoreKeysUntilClicked(this); // a new alarm, which the user may not have seen yet
+}
+
+QString SignalWindow::LateLine(const QTime &due)
+{
+    return QStringLiteral("Должно было сработать в %1").arg(due.toString(QStringLiteral("H:mm")));
 }
 
 void SignalWindow::playSound(const QString &soundSpec)

@@ -24,6 +24,8 @@ public:
 
     // `due`, when given, is the time a reminder firing late was due: the window says so.
     void setMessage(const QString &text, const QTime &due = QTime());
+    // What the window says below a late reminder's message.
+    static QString LateLine(const QTime &due);
     // Only a local regular file is played, never a URL; anything else is silence, and it
     // ends the sound that was playing, as a new sound would.
     void playSound(const QString &soundSpec);

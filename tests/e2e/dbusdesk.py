@@ -6,6 +6,7 @@ Programs reach the bus through the variables of env(). Needs python3-dbus and py
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -44,7 +45,7 @@ class SessionBus:
         config = os.path.join(desk.out_dir, "session-bus.conf")
         with open(config, "w") as f:
             f.write(CONFIG.format(address=self.address))
-        daemon = desk._spawn([harness.find_tool("dbus-daemon"), "--nofork", "--nosyslog",
+        self.daemon = daemon = desk._spawn([harness.find_tool("dbus-daemon"), "--nofork", "--nosyslog",
                               "--config-file", config], "dbus-daemon", desk.base_env())
         self.bus = desk.wait_until("the session bus", self._connect, 10, program=daemon)
         self._fakes = {}
@@ -80,16 +81,24 @@ class SessionBus:
         return self.desk._spawn([harness.find_tool("dbus-monitor"), "--address", self.address,
                                  f"interface={NOTIFICATIONS}"], name, self.desk.base_env())
 
+    def pause(self, program=None):
+        """Stops the bus daemon (or a stand-in) as a hung one: it answers nothing until resumed."""
+        os.kill((program or self.daemon).pid, signal.SIGSTOP)
+
+    def resume(self, program=None):
+        os.kill((program or self.daemon).pid, signal.SIGCONT)
+
     # The stand-ins
 
     def log_path(self, role):
         return os.path.join(self.desk.out_dir, f"{role}.jsonl")
 
-    def start(self, role):
-        """Starts the stand-in "watcher" or "notifications" and waits until it owns its name;
-        what it is asked goes on in the same log when it is started again."""
-        program = self.desk._spawn([sys.executable, FAKES, role, self.log_path(role)], role,
-                                   dict(self.desk.base_env(), **self.env()))
+    def start(self, role, *options):
+        """Starts the stand-in "watcher" or "notifications" (with the options its script
+        names) and waits until it owns its name; what it is asked goes on in the same log when
+        it is started again."""
+        program = self.desk._spawn([sys.executable, FAKES, role, self.log_path(role), *options],
+                                   role, dict(self.desk.base_env(), **self.env()))
         ready = len(self.events(role, "ready")) + 1
         self.desk.wait_until(f"{role} stand-in", lambda: len(self.events(role, "ready")) >= ready,
                              10, program=program)

@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """Stand-ins for a desktop's D-Bus services on a private session bus, for end-to-end tests.
 
-    fake_dbus_desktop.py watcher LOG        a StatusNotifierWatcher with its host (a D-Bus tray)
-    fake_dbus_desktop.py notifications LOG  a notification server
+    fake_dbus_desktop.py watcher LOG                 a StatusNotifierWatcher with its host
+    fake_dbus_desktop.py notifications LOG [OPTION]  a notification server
 
 Each writes what it is asked, one JSON object a line, to LOG ("ready" once it owns its name),
 and runs until it is ended. The notification server also takes a test's request to press a
-notification's action (org.klokkavard.test.Control.InvokeAction). Uses Debian's python3-dbus
-and python3-gi.
+notification's action (org.klokkavard.test.Control.InvokeAction). Its options make it behave as
+some real servers do:
+    --markup          it reads the body as markup (capability "body-markup")
+    --keeps-popup     an action leaves the notification on screen: no NotificationClosed (lxqt)
+    --mute            it never answers GetCapabilities (a server that hangs)
+Uses Debian's python3-dbus and python3-gi.
 """
 
+import argparse
 import json
-import sys
 import time
 
 import dbus
@@ -113,13 +117,15 @@ class Watcher(dbus.service.Object):
 
 
 class Notifications(dbus.service.Object):
-    def __init__(self, bus, log):
+    def __init__(self, bus, log, options):
         super().__init__(bus, "/org/freedesktop/Notifications")
-        self._log, self._last = log, 0
+        self._log, self._last, self._options = log, 0, options
 
-    @dbus.service.method(NOTIFICATIONS, out_signature="as")
-    def GetCapabilities(self):
-        return ["actions", "body"]
+    @dbus.service.method(NOTIFICATIONS, out_signature="as", async_callbacks=("answer", "error"))
+    def GetCapabilities(self, answer, error):
+        self._log.write("capabilities")
+        if not self._options.mute:
+            answer(["actions", "body"] + (["body-markup"] if self._options.markup else []))
 
     @dbus.service.method(NOTIFICATIONS, out_signature="ssss")
     def GetServerInformation(self):
@@ -155,15 +161,22 @@ class Notifications(dbus.service.Object):
         """What a click on the notification's button does in a real server."""
         self._log.write("invoke", id=int(number), key=str(key))
         self.ActionInvoked(number, key)
-        self.NotificationClosed(number, 2)
+        if not self._options.keeps_popup:
+            self.NotificationClosed(number, 2)
 
 
 def main():
-    role, log_path = sys.argv[1], sys.argv[2]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("role", choices=("watcher", "notifications"))
+    parser.add_argument("log")
+    for option in ("--markup", "--keeps-popup", "--mute"):
+        parser.add_argument(option, action="store_true")
+    options = parser.parse_args()
+    role = options.role
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    log = Log(log_path)
-    service = {"watcher": Watcher, "notifications": Notifications}[role](bus, log)
+    log = Log(options.log)
+    service = (Watcher(bus, log) if role == "watcher" else Notifications(bus, log, options))
     name = {"watcher": WATCHER, "notifications": NOTIFICATIONS}[role]
     # Taken only now, so that a client that sees the name finds the object there; the name is
     # held as long as its object lives.

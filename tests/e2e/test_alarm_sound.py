@@ -4,7 +4,7 @@ with a null sink takes the program's output, and a recording of the sink's monit
 the tone while the message window is open and fall silent once "Ok" has closed it. The sound
 file is a generated 440 Hz wave with Cyrillic letters in its name, as a Russian user would
 have it. The player is a module of its own that the program loads for its first sound: a copy of
-the program without the module still shows its messages and says once on standard error that
+the program without the module still shows its messages (a window each) and says once on standard error that
 sounds are unavailable. Screenshots are kept in the output folder."""
 
 import array
@@ -177,8 +177,12 @@ def scenario(desk, args):
         alarmkit.reminder_file("run", "Второе", sound=sound)])
     program = alarmkit.start_klokkavard(desk, os.path.join(lone, os.path.basename(args.exe)),
                                         directory, recorder, name="lone", env=server.env)
-    window = alarmkit.wait_signal_window(desk, program, 20)
-    alarmkit.check_message(desk, window, "lone-message", ["Второе"])
+    # A window each; the later one stands in front, a title strip lower.
+    windows = desk.wait_until("two message windows", lambda: (
+        lambda found: found if len(found) == 2 else None)(alarmkit.signal_windows(desk, program)),
+        20, program=program)
+    front = max(windows, key=lambda w: desk.geometry(w)[:2])
+    alarmkit.check_message(desk, front, "lone-message", ["Второе"])
     desk.check(program.running(), "the program without its sound module ended")
     said = [line for line in program.log_tail(100).splitlines()
             if "sounds are unavailable" in line]

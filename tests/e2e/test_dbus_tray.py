@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Klokkavard on a desktop whose only tray is a D-Bus one (StatusNotifierItem), which comes up
 4 s after the program, and with a notification server. Two reminders that run at start-up post
-one notification (the second replaces the first), urgent, with the button "Ok"; the message
-window's "Ok" takes it away. Once the tray comes, the program's item registers with it, with the
+a notification each, urgent, with the button "Ok" (also as the action of a plain click), and open
+a message window each; a window's "Ok" takes its notification away. Once the tray comes, the program's item registers with it, with the
 tooltip "Klokkavard", the clock face and the menu's six entries; the main window does not show
 by itself at the 10-second mark. The tray opens the menu and never says it closed it; a click
 (Activate) shows the main window all the same, "Главное меню" clicked in the menu shows it too,
@@ -29,7 +29,8 @@ OK_BUTTON = (round((6120 + 1155 / 2) / 15), round((5460 + 375 / 2) / 15))  # Com
 def check_notification(desk, note, body):
     desk.check(note["body"] == body and note["summary"] == "Сообщение", f"posted {note}")
     desk.check(note["urgency"] == 2, f"urgency {note['urgency']}, not 2 (critical): {note}")
-    desk.check(note["actions"] == ["ok", "Ok"], f"actions {note['actions']}, not an \"Ok\"")
+    desk.check(note["actions"] == ["ok", "Ok", "default", "Ok"],
+               f"actions {note['actions']}, not an \"Ok\" for the button and the click")
 
 
 def scenario(desk, args):
@@ -44,17 +45,22 @@ def scenario(desk, args):
     program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, env=bus.env(),
                                         faketime=START)
 
-    # The start-up pass: one notification, the second reminder's text replacing the first's.
-    window = alarmkit.wait_signal_window(desk, program, 10)
+    # The start-up pass: a window and a notification for each reminder.
+    desk.wait_until("two message windows", lambda: len(
+        alarmkit.signal_windows(desk, program)) == 2, 10, program=program)
     notes = desk.wait_until("two notifications", lambda: (
         lambda n: n if len(n) == 2 else None)(bus.events("notifications", "notify")), 10)
     check_notification(desk, notes[0], AT_START[0])
     check_notification(desk, notes[1], AT_START[1])
-    desk.check(notes[1]["replaces"] == notes[0]["id"],
-               f"the second reminder's notification does not replace the first: {notes}")
-    alarmkit.close_signal_window(desk, window)
-    desk.wait_until("the notification taken away", lambda: [
-        e for e in bus.events("notifications", "close") if e["id"] == notes[0]["id"]], 5)
+    desk.check(notes[1]["replaces"] == 0 and notes[1]["id"] != notes[0]["id"],
+               f"the second reminder's notification replaced the first: {notes}")
+    # The later window stands in front of the earlier one.
+    for window, note in zip(sorted(alarmkit.signal_windows(desk, program),
+                                   key=lambda w: desk.geometry(w)[:2], reverse=True),
+                            reversed(notes)):
+        alarmkit.close_signal_window(desk, window)
+        desk.wait_until("the notification taken away", lambda: [
+            e for e in bus.events("notifications", "close") if e["id"] == note["id"]], 5)
 
     # The tray comes 4 s after the program.
     desk.wait_until("4 s after the start", lambda: time.monotonic() - started >= 4, 5)

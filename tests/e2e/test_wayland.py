@@ -42,7 +42,7 @@ def scenario(desk, args):
 
     note = desk.wait_until("the notification", lambda: bus.events("notifications", "notify"), 10,
                            program=program)[0]
-    desk.check(note["body"] == TEXT and note["urgency"] == 2 and note["actions"] == ["ok", "Ok"],
+    desk.check(note["body"] == TEXT and note["urgency"] == 2 and note["actions"][:2] == ["ok", "Ok"],
                f"posted {note}")
 
     desk.wait_until("4 s after the start", lambda: time.monotonic() - started >= 4, 5)

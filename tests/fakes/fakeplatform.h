@@ -41,10 +41,15 @@ public:
     bool shutdownStarts = true;               // what startShutdown answers
     std::function<void(Call)> onCall;         // to merge the calls into a test's own log
     FakeTrayHost *trayHost = nullptr;         // the last one made, owned by its tray icon
-    QStringList notifications;                // the texts posted, in order
-    std::function<void()> notificationOk;     // the "Ok" of the last one posted
-    int withdrawals = 0;                      // calls of withdrawAlarmNotification
-    bool trayPresent = true;                  // whether a new tray host finds a tray
+    struct Notification
+    {
+        QString text;
+        std::function<void()> ok; // its "Ok"
+        bool withdrawn = false;
+    };
+    QList<Notification> notifications; // every one posted, in order; number i + 1 is [i]
+    int wrongWithdrawals = 0;          // of one never posted, or one taken back already
+    bool trayPresent = true;           // whether a new tray host finds a tray
 
     int count(Call call) const { return int(calls.count(call)); }
 
@@ -62,13 +67,28 @@ public:
         record(Call::KeepOutOfTaskList);
     }
 
-    void postAlarmNotification(const QString &text, std::function<void()> ok) override
+    int postAlarmNotification(const QString &text, std::function<void()> ok) override
     {
-        notifications.append(text);
-        notificationOk = std::move(ok);
+        notifications.append({text, std::move(ok)});
+        return int(notifications.size());
     }
 
-    void withdrawAlarmNotification() override { ++withdrawals; }
+    void withdrawAlarmNotification(int notification) override
+    {
+        if (notification < 1 || notification > notifications.size() ||
+            notifications[notification - 1].withdrawn)
+            ++wrongWithdrawals;
+        else
+            notifications[notification - 1].withdrawn = true;
+    }
+
+    QStringList notificationTexts() const
+    {
+        QStringList texts;
+        for (const Notification &n : notifications)
+            texts << n.text;
+        return texts;
+    }
 
     std::unique_ptr<TrayHost> createTrayHost() override
     {

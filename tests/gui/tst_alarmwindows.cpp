@@ -90,7 +90,8 @@ class TestAlarmWindows : public QObject
     Q_OBJECT
 private slots:
     void messageWindowShowsPlainTextTopmost();
-    void laterMessageReplacesText();
+    void eachMessageItsOwnWindow();
+    void manyMessagesStayOnScreen();
     void messageAlsoPostedAsNotification();
     void lateMessageSaysWhenItWasDue();
     void soundAloneLeavesWindowHidden();
@@ -113,6 +114,7 @@ private slots:
     void countdownKeysNeverShutDown();
     void windowsStayOnScreen();
     void allFourActionsFromOneReminder();
+    void eachReminderItsOwnSound();
 };
 
 void TestAlarmWindows::messageWindowShowsPlainTextTopmost()
@@ -138,49 +140,93 @@ void TestAlarmWindows::messageWindowShowsPlainTextTopmost()
     QVERIFY(!w->player()); // no player until a sound is played
 }
 
-void TestAlarmWindows::laterMessageReplacesText()
+void TestAlarmWindows::eachMessageItsOwnWindow()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
-    actions.showMessage(QStringLiteral("first"));
-    QPointer<SignalWindow> first = actions.signalWindow();
-    first->hide();
-    actions.showMessage(QStringLiteral("second"));
-    QCOMPARE(actions.signalWindow(), first.data());
-    QVERIFY(first->isVisible());
-    QCOMPARE(Label1(first)->text(), QStringLiteral("second"));
+    const QStringList texts{QStringLiteral("first"), QStringLiteral("second"),
+                            QStringLiteral("third")};
+    for (const QString &text : texts) {
+        actions.beginReminder();
+        actions.showMessage(text);
+    }
+    const QList<SignalWindow *> windows = actions.signalWindows();
+    QCOMPARE(windows.size(), 3);
+    QSet<QPoint> places;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(windows[i]->isVisible());
+        QVERIFY(windows[i]->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(Label1(windows[i])->text(), texts[i]);
+        places << windows[i]->pos();
+    }
+    // A title strip apart, each title in view.
+    QCOMPARE(places.size(), 3);
+    QCOMPARE(windows[1]->pos() - windows[0]->pos(), QPoint(28, 28));
+    QCOMPARE(windows[2]->pos() - windows[1]->pos(), QPoint(28, 28));
+    QCOMPARE(actions.signalWindow(), windows[2]);
 
-    // Closed: the next reminder gets a window built afresh.
+    // Closed: the next message takes its place, in a window built afresh.
+    const QPoint firstPlace = windows[0]->pos();
+    QPointer<SignalWindow> first = windows[0];
     QTest::mouseClick(Command2(first), Qt::LeftButton);
     QTRY_VERIFY(first.isNull());
-    actions.showMessage(QStringLiteral("third"));
-    QVERIFY(actions.signalWindow());
-    QCOMPARE(Label1(actions.signalWindow())->text(), QStringLiteral("third"));
+    actions.beginReminder();
+    actions.showMessage(QStringLiteral("fourth"));
+    QCOMPARE(actions.signalWindows().size(), 3);
+    QCOMPARE(Label1(actions.signalWindow())->text(), QStringLiteral("fourth"));
+    QCOMPARE(actions.signalWindow()->pos(), firstPlace);
+}
+
+void TestAlarmWindows::manyMessagesStayOnScreen()
+{
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    const int many = WindowAlarmActions::MostMessageWindows + 3;
+    for (int i = 0; i < many; ++i)
+        actions.showMessage(QString::number(i));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<SignalWindow *> windows = actions.signalWindows();
+    // The oldest go, and take their notifications with them.
+    QCOMPARE(windows.size(), WindowAlarmActions::MostMessageWindows);
+    QCOMPARE(Label1(windows.first())->text(), QString::number(3));
+    QCOMPARE(Label1(windows.last())->text(), QString::number(many - 1));
+    QCOMPARE(platform.notifications.size(), many);
+    for (int i = 0; i < many; ++i)
+        QCOMPARE(platform.notifications[i].withdrawn, i < 3);
+    const QRect screen = windows.first()->screen()->availableGeometry();
+    for (SignalWindow *window : windows)
+        QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(Label1(window)->text()));
 }
 
 void TestAlarmWindows::messageAlsoPostedAsNotification()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
-    actions.showMessage(QStringLiteral("first"));
-    actions.showMessage(QStringLiteral("second"));
-    QCOMPARE(platform.notifications,
-             (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
-    QCOMPARE(platform.withdrawals, 0);
+    for (const char *text : {"first", "second", "third"}) {
+        actions.beginReminder();
+        actions.showMessage(QString::fromLatin1(text));
+    }
+    QCOMPARE(
+        platform.notificationTexts(),
+        (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    QList<QPointer<SignalWindow>> windows;
+    for (SignalWindow *window : actions.signalWindows())
+        windows << window;
 
-    // The notification's "Ok" closes the window, and with it the sound.
-    QPointer<SignalWindow> window = actions.signalWindow();
-    platform.notificationOk();
-    QTRY_VERIFY(window.isNull());
+    // The second notification's "Ok" closes the second window, and with it its sound.
+    platform.notifications[1].ok();
+    QTRY_VERIFY(windows[1].isNull());
+    QVERIFY(windows[0] && windows[2]);
 
-    // The window's "Ok" takes the notification away.
-    actions.showMessage(QStringLiteral("third"));
-    window = actions.signalWindow();
-    const int withdrawals = platform.withdrawals;
-    QTest::mouseClick(Command2(window), Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
-    QCOMPARE(platform.withdrawals, withdrawals + 1);
-    platform.notificationOk(); // a late answer to a closed window does nothing
+    // The first window's "Ok" takes the first notification away, and only that one.
+    QTest::mouseClick(Command2(windows[0]), Qt::LeftButton);
+    QTRY_VERIFY(windows[0].isNull());
+    QVERIFY(platform.notifications[0].withdrawn);
+    QVERIFY(platform.notifications[1].withdrawn);
+    QVERIFY(!platform.notifications[2].withdrawn);
+    platform.notifications[0].ok(); // a late answer to a closed window does nothing
+    QVERIFY(windows[2]->isVisible());
+    QCOMPARE(platform.wrongWithdrawals, 0);
 }
 
 void TestAlarmWindows::lateMessageSaysWhenItWasDue()
@@ -188,23 +234,29 @@ void TestAlarmWindows::lateMessageSaysWhenItWasDue()
     FakePlatform platform;
     WindowAlarmActions actions(platform);
     actions.showMessage(QStringLiteral("on time"));
-    SignalWindow *w = actions.signalWindow();
-    QVERIFY(!lblLate(w)->isVisible());
+    SignalWindow *onTime = actions.signalWindow();
+    QVERIFY(!lblLate(onTime)->isVisible());
 
     actions.showLateMessage(QStringLiteral("first\r\nsecond"), QTime(9, 0));
-    QCOMPARE(actions.signalWindow(), w);
+    SignalWindow *w = actions.signalWindow();
+    QVERIFY(w != onTime);
     QCOMPARE(Label1(w)->text(), QStringLiteral("first\nsecond"));
     QVERIFY(lblLate(w)->isVisible());
     QCOMPARE(lblLate(w)->text(), QStringLiteral("Должно было сработать в 9:00"));
     QCOMPARE(lblLate(w)->textFormat(), Qt::PlainText);
     // Below the message, beside "Ok".
     QCOMPARE(lblLate(w)->geometry(), QRect(16, 364, 384, 25));
+    // The notification says what the window says.
+    QCOMPARE(platform.notifications.last().text,
+             QStringLiteral("first\r\nsecond\r\nДолжно было сработать в 9:00"));
 
     actions.showLateMessage(QStringLiteral("later"), QTime(23, 5));
-    QCOMPARE(lblLate(w)->text(), QStringLiteral("Должно было сработать в 23:05"));
-    // A reminder on time replaces the text, and the window no longer says it is late.
-    actions.showMessage(QStringLiteral("on time"));
-    QVERIFY(!lblLate(w)->isVisible());
+    QCOMPARE(lblLate(actions.signalWindow())->text(),
+             QStringLiteral("Должно было сработать в 23:05"));
+    QCOMPARE(platform.notifications.last().text,
+             QStringLiteral("later\r\nДолжно было сработать в 23:05"));
+    QCOMPARE(platform.notifications.first().text, QStringLiteral("on time"));
+    QVERIFY(!lblLate(onTime)->isVisible());
 }
 
 void TestAlarmWindows::soundAloneLeavesWindowHidden()
@@ -641,6 +693,46 @@ void TestAlarmWindows::allFourActionsFromOneReminder()
     auto *off = qobject_cast<ShutdownWindow *>(TopLevel(QStringLiteral("frmOff")));
     QVERIFY(off && off->isVisible());
     QCOMPARE(f.platform.count(FakePlatform::Call::StartShutdown), 0);
+}
+
+// Three reminders of one start-up pass: a message alone, a sound alone, a message with a sound.
+// The sound alone plays on a hidden window, never on the message before it; the message after
+// it shows that window, which its own sound then takes.
+void TestAlarmWindows::eachReminderItsOwnSound()
+{
+    AppFixture f;
+    QDir().mkpath(f.msgDir());
+    const QString two = WriteToneWave(f.dir.filePath(QStringLiteral("two.wav")));
+    const QString three = WriteToneWave(f.dir.filePath(QStringLiteral("three.wav")));
+    const auto write = [&f](const QString &name, const QString &message, const QString &sound) {
+        ReminderLines lines;
+        lines.dateLine = QStringLiteral("always");
+        lines.timeLine = QStringLiteral("run");
+        lines.select = QStringLiteral("ok");
+        lines.message = message;
+        lines.winMsg = !message.isEmpty();
+        lines.sound = sound;
+        QFile file(QDir(f.msgDir()).filePath(name));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(ComposeReminderFile(lines, QDateTime::currentDateTime())) > 0;
+    };
+    QVERIFY(write(QStringLiteral("0"), QStringLiteral("one"), QStringLiteral("off")));
+    QVERIFY(write(QStringLiteral("1"), QString(), QStringLiteral("two.wav")));
+    QVERIFY(write(QStringLiteral("2"), QStringLiteral("three"), QStringLiteral("three.wav")));
+
+    WindowAlarmActions actions(f.platform, f.dir.path(), {QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
+    Application app(f.dir.path(), f.clock, f.platform, &actions);
+    app.Start();
+    const QList<SignalWindow *> windows = actions.signalWindows();
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(Label1(windows[0])->text(), QStringLiteral("one"));
+    QVERIFY(!windows[0]->player()); // the sound alone went elsewhere
+    QCOMPARE(Label1(windows[1])->text(), QStringLiteral("three"));
+    QVERIFY(windows[0]->isVisible() && windows[1]->isVisible());
+    QVERIFY(windows[1]->player());
+    QCOMPARE(windows[1]->player()->file(), three);
+    QCOMPARE(f.platform.notificationTexts(),
+             (QStringList{QStringLiteral("one"), QStringLiteral("three")}));
 }
 
 QTEST_MAIN(TestAlarmWindows)

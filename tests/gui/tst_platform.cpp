@@ -11,6 +11,20 @@
 
 #include <type_traits>
 
+#ifdef Q_OS_UNIX
+#include "platform/quitsignals.h"
+#include "platform/sessionbusprobe.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#endif
+
 static_assert(!std::is_abstract_v<FakePlatform>, "the fake answers every platform call");
 
 class TestPlatform : public QObject
@@ -27,6 +41,12 @@ private slots:
     void commandThatCannotStart_data();
     void commandThatCannotStart();
     void windowCallsOffX11LeaveTheWindowAlone();
+#ifdef Q_OS_UNIX
+    void signalsQuitThroughTheLoop_data();
+    void signalsQuitThroughTheLoop();
+    void hungSessionBusIsTold_data();
+    void hungSessionBusIsTold();
+#endif
 
 private:
     QByteArray savedCommand;
@@ -168,6 +188,96 @@ void TestPlatform::windowCallsOffX11LeaveTheWindowAlone()
     }
     QCOMPARE(window.windowFlags(), flags);
 }
+
+#ifdef Q_OS_UNIX
+void TestPlatform::signalsQuitThroughTheLoop_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignoredBefore");
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    QTest::newRow("SIGHUP under nohup") << SIGHUP << true;
+}
+
+// Had the handler not taken the signal, the test program would end here.
+void TestPlatform::signalsQuitThroughTheLoop()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ignoredBefore);
+    if (ignoredBefore)
+        std::signal(signal, SIG_IGN);
+    {
+        QuitSignals quit;
+        QSignalSpy requests(&quit, &QuitSignals::quitRequested);
+        std::raise(signal);
+        QCOMPARE(requests.count(), 0); // from the event loop, not inside the handler
+        if (ignoredBefore) {
+            QTest::qWait(200);
+            QCOMPARE(requests.count(), 0);
+        } else {
+            QTRY_COMPARE(requests.count(), 1);
+        }
+    }
+    std::signal(signal, SIG_DFL);
+}
+
+void TestPlatform::hungSessionBusIsTold_data()
+{
+    QTest::addColumn<QString>("address"); // %1: the socket's path
+    QTest::addColumn<bool>("listens");
+    QTest::addColumn<bool>("replies");
+    QTest::addColumn<bool>("answers");
+    const QString path = QStringLiteral("unix:path=%1");
+    QTest::newRow("answering") << path << true << true << true;
+    QTest::newRow("hung") << path << true << false << false;
+    QTest::newRow("hung, second address")
+        << QStringLiteral("tcp:host=localhost;unix:guid=1,path=%1") << true << false << false;
+    QTest::newRow("no daemon") << path << false << false << true;
+    QTest::newRow("tcp only: not checked")
+        << QStringLiteral("tcp:host=localhost,port=1") << false << false << true;
+}
+
+// A daemon stopped with SIGSTOP: the kernel takes the connection, nothing reads from it.
+void TestPlatform::hungSessionBusIsTold()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, listens);
+    QFETCH(bool, replies);
+    QFETCH(bool, answers);
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bus")));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(server >= 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    std::memcpy(name.sun_path, path.constData(), size_t(path.size()));
+    if (listens) {
+        QVERIFY(::bind(server, reinterpret_cast<sockaddr *>(&name), sizeof name) == 0);
+        QVERIFY(::listen(server, 4) == 0);
+    }
+    std::thread daemon([server, replies] {
+        if (!replies)
+            return;
+        const int client = ::accept(server, nullptr, nullptr);
+        char hello[16];
+        if (::read(client, hello, sizeof hello) > 0)
+            (void)!::write(client, "REJECTED EXTERNAL\r\n", 19);
+        ::close(client);
+    });
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.arg(QString::fromLocal8Bit(path)).toLocal8Bit());
+    QElapsedTimer took;
+    took.start();
+    const bool answered = SessionBusAnswers(300);
+    const qint64 ms = took.elapsed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+    daemon.join();
+    ::close(server);
+    QCOMPARE(answered, answers);
+    QVERIFY2(answers ? ms < 300 : ms >= 290 && ms < 2000, qPrintable(QString::number(ms)));
+}
+#endif
 
 QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"
