@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "resources/pictures.h"
+#include "scheduler/alarmwindows/alarmwindow.h"
 #include "scheduler/alarmwindows/shutdownwindow.h"
 #include "scheduler/alarmwindows/signalwindow.h"
 
@@ -138,5 +139,7 @@ void WindowAlarmActions::showShutdownCountdown()
     // A countdown already running is only shown again; it goes on from where it stands.
     if (!m_off)
         m_off = new ShutdownWindow(m_platform);
+    else
+        IgnoreKeysUntilClicked(m_off); // a new alarm, which the user may not have seen yet
     ShowInFront(m_off);
 }

@@ -556,7 +556,8 @@ void TestAlarmWindows::alarmWindowsIgnoreKeysUntilClicked()
     }
     QTest::qWait(50);
     QVERIFY(window && window->isVisible());
-    QCOMPARE(platform.withdrawals, 0);
+    for (const FakePlatform::Notification &n : platform.notifications)
+        QVERIFY(!n.withdrawn);
 
     ClickBody(window);
     QWidget *target = key == Qt::Key_Space ? targets.last().data() : window.data();
