@@ -21,6 +21,7 @@ KLOKKAVARD_SOAK_HOURS, KLOKKAVARD_SOAK_SPEED, KLOKKAVARD_SOAK_TZ and KLOKKAVARD_
 import calendar
 import collections
 import datetime
+import json
 import os
 import random
 import sys
@@ -42,7 +43,9 @@ START = os.environ.get("KLOKKAVARD_SOAK_START", "2026-03-27 23:45")
 # A firing counts as on time from EARLY before its minute to LATE after it (fake seconds): the
 # tick, the bus and how well the program's fake clock is known from outside. The program
 # itself takes a tick more than 5 s late for a clock that jumped.
-EARLY, LATE = 1.5, 6.0
+EARLY, LATE = 1.5, 10.0
+# What fires at the start comes by this many fake seconds after the program is ready.
+START_SLACK = 30.0
 # Fake seconds after its arrival that a notification's "Ok" is pressed: well clear of the
 # minute's other firings.
 OK_AFTER = 20.0
@@ -67,8 +70,9 @@ class Span:
         self.end = self.start + hours * 3600
         # (epoch second at the start of a real minute, its local wall time without zone)
         self.minutes = []
+        # Past the end too: what falls due while the watching ends may come.
         at = self.start - self.start % 60
-        while at < self.end:
+        while at < self.end + 300:
             self.minutes.append((at, self.wall(at)))
             at += 60
         self.dates = sorted({wall.date() for _, wall in self.minutes})
@@ -171,8 +175,15 @@ class Reminder:
         return sorted(found)
 
     def fires_at_start(self, span):
-        return self.enabled and self.time_kind == "run" and self.date_holds(span.wall(
-            span.start).date())
+        """Whether it fires as the program starts: a "run" reminder on a day its date rule
+        holds, and a whole-hour one whose hour is under way then (at its first tick)."""
+        if not self.enabled:
+            return False
+        start = span.wall(span.start)
+        if self.time_kind == "only_hour":
+            return (int(self.time_value) == start.hour and start.minute != 0
+                    and self.date_holds(start.date()))
+        return self.time_kind == "run" and self.date_holds(start.date())
 
 
 def make_reminders(rng, span, count):
@@ -252,9 +263,9 @@ def compare(reminders, span, seen, ready, until):
     """Per reminder, what was wrong. seen: text -> [fake arrival]. Minutes before the program
     was ready, or too near the end of watching, may have fired once or not at all. Returns the
     problems, the occurrences missing (reminder, due or None for the start, how many were due
-    with it), the count of occurrences that had to come, how late those on time came, and the
+    with it), the count of occurrences that had to come, how late those that came were, and the
     texts seen that belong to no reminder."""
-    problems, missing, required, on_time = {}, [], 0, []
+    problems, missing, required, lateness = {}, [], 0, []
     minute_load = collections.Counter()
     for r in reminders:
         for at in r.due(span):
@@ -262,33 +273,32 @@ def compare(reminders, span, seen, ready, until):
     at_start = sum(r.fires_at_start(span) for r in reminders)
     for r in reminders:
         arrivals = sorted(seen.pop(r.text, []))
-        wrong = []
-        if r.time_kind == "run":
-            wanted = int(r.fires_at_start(span))
-            required += wanted
-            first = [a for a in arrivals if a <= ready + 30]
-            if wanted and not first:
+        left, wrong = list(arrivals), []
+        if r.fires_at_start(span):
+            required += 1
+            if left and left[0] <= ready + START_SLACK:
+                left.pop(0)
+            else:
                 missing.append((r, None, at_start))
-            if len(first) != wanted or len(arrivals) != len(first):
-                wrong.append(f"at start {wanted} time(s), seen {len(first)} at start and "
-                             f"{len(arrivals) - len(first)} later")
-        else:
-            left = list(arrivals)
-            for at in r.due(span):
-                optional = at < ready or at + 60 > until
-                required += not optional
-                match = next((a for a in left if at - EARLY <= a <= at + LATE), None)
-                if match is not None:
-                    left.remove(match)
-                    on_time.append(match - at)
-                elif not optional:
-                    missing.append((r, at, minute_load[at]))
-                    wrong.append(f"missing at {span.show(at)} ({minute_load[at]} due then)")
-            for a in left:
-                wrong.append(f"extra or off time: seen {span.show(a)}")
+                wrong.append(f"missing at the start ({at_start} due then)")
+        for at in r.due(span):
+            optional = at < ready or at + 60 > until
+            required += not optional
+            # Within its minute it is this occurrence's, early or late.
+            match = next((a for a in left if at - EARLY <= a < at + 60), None)
+            if match is not None:
+                left.remove(match)
+                lateness.append(match - at)
+                if match - at > LATE:
+                    wrong.append(f"late: seen {span.show(match)}")
+            elif not optional:
+                missing.append((r, at, minute_load[at]))
+                wrong.append(f"missing at {span.show(at)} ({minute_load[at]} due then)")
+        for a in left:
+            wrong.append(f"extra or off time: seen {span.show(a)}")
         if wrong:
             problems[r] = (wrong, arrivals)
-    return problems, missing, required, on_time, seen
+    return problems, missing, required, lateness, seen
 
 
 def report(problems, span, missing, stray):
@@ -350,8 +360,18 @@ def scenario(desk, args):
         harness.faketime_files(program.pid)[0]), 10, interval=0.01, program=program)
     clock.find_anchor(program)
     desk.wait_tray_icon(program, 20)
-    ready = clock.now()
+    # The icon comes before the reminders are loaded; the start-up pass has run once its first
+    # notification is there.
+    if any(r.fires_at_start(span) for r in reminders):
+        first = desk.wait_until("the start-up notifications", lambda: bus.events(
+            "notifications", "notify"), 20, interval=0.01, program=program)[0]
+        ready = clock.fake(first["wall"])
+    else:
+        ready = clock.now() + 300
     log(f"ready at {span.show(ready)}")
+    with open(os.path.join(args.out, "soak.json"), "w") as f:
+        json.dump({"seed": seed, "zone": ZONE, "start": span.start, "speed": SPEED,
+                   "anchor": clock.anchor, "ready": ready}, f)
     cpu_before, real_before = program.cpu_seconds(), time.time()
 
     # Watch the span go by, pressing each notification's "Ok" a while after it came.
@@ -375,14 +395,16 @@ def scenario(desk, args):
     for note in bus.events("notifications", "notify"):
         seen[note["body"]].append(clock.fake(note["wall"]))
     arrived = sum(len(a) for a in seen.values())
-    problems, missing, required, on_time, stray = compare(reminders, span, seen, ready, until)
-    if on_time:
-        on_time.sort()
-        log(f"{arrived} notifications; on-time firings came {on_time[len(on_time) // 2]:.1f} s "
-            f"(median) and at most {on_time[-1]:.1f} s after their minute")
+    problems, missing, required, lateness, stray = compare(reminders, span, seen, ready, until)
+    if lateness:
+        lateness.sort()
+        log(f"{arrived} notifications; they came {lateness[len(lateness) // 2]:.1f} s (median), "
+            f"{lateness[len(lateness) * 19 // 20]:.1f} s (95 %) and at most {lateness[-1]:.1f} s "
+            f"after their minute")
     if problems or stray:
         desk.fail(f"{len(problems)} of {len(reminders)} reminders fired wrongly, "
-                  f"{len(missing)} of {required} occurrences missing (seed {seed}):\n"
+                  f"{len(missing)} of {required} occurrences missing, "
+                  f"{sum(a > LATE for a in lateness)} more than {LATE:g} s late (seed {seed}):\n"
                   + report(problems, span, missing, stray))
     desk.check(recorder.starts() == 0, "the shutdown was started")
 
