@@ -18,7 +18,6 @@ Environment: KLOKKAVARD_SOAK_SEED (a number, or "random"), KLOKKAVARD_SOAK_REMIN
 KLOKKAVARD_SOAK_HOURS, KLOKKAVARD_SOAK_SPEED, KLOKKAVARD_SOAK_TZ and KLOKKAVARD_SOAK_START
 (local "YYYY-MM-DD hh:mm" in that zone). A longer run needs a larger --time-limit."""
 
-import calendar
 import collections
 import datetime
 import json
@@ -138,12 +137,13 @@ class Reminder:
                                       enabled=self.enabled)
 
     def rule(self):
-        date = self.date_kind + ("" if self.date_value is None or self.date_kind == "date"
-                                 else " " + self.date_value)
+        """The rules as the file has them, for a report: "weekend, only_min 05"."""
+        date = " ".join(part for part in (self.date_kind, self.date_value) if part)
         if self.date_kind == "date":
             date = self.date_value
-        time_rule = self.time_value if self.time_kind == "time" else (
-            self.time_kind + ("" if self.time_value is None else " " + self.time_value))
+        time_rule = " ".join(part for part in (self.time_kind, self.time_value) if part)
+        if self.time_kind == "time":
+            time_rule = self.time_value
         return f"{date}, {time_rule}" + ("" if self.enabled else ", switched off")
 
     def date_holds(self, day):
