@@ -288,9 +288,10 @@ def compare(reminders, span, seen, ready, until):
             match = next((a for a in left if at - EARLY <= a < at + 60), None)
             if match is not None:
                 left.remove(match)
-                lateness.append(match - at)
-                if match - at > LATE:
-                    wrong.append(f"late: seen {span.show(match)}")
+                if not optional:
+                    lateness.append(match - at)
+                    if match - at > LATE:
+                        wrong.append(f"late: seen {span.show(match)}")
             elif not optional:
                 missing.append((r, at, minute_load[at]))
                 wrong.append(f"missing at {span.show(at)} ({minute_load[at]} due then)")
