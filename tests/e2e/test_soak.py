@@ -3,8 +3,10 @@
 random reminders of every date rule and every time rule, some switched off, all with a message
 and nothing else, run in a program whose clock goes SPEED times as fast as the real one (wall
 and monotonic alike, so its 500 ms tick keeps its pace in the fake time). The default span is
-2.5 hours in Asia/Gaza from Friday 27 March 2026 23:45: it crosses midnight from a working day
-into the weekend and, at 02:00 on Saturday, the clocks going forward an hour.
+3 hours in Asia/Gaza from Friday 27 March 2026 23:15: it crosses midnight from a working day
+into the weekend and, at 02:00 on Saturday, the clocks going forward an hour (a zone whose
+clocks change right after a working day ends). KLOKKAVARD_SOAK_START="2026-10-23 23:45" with
+KLOKKAVARD_SOAK_HOURS=3.5 crosses the hour the clocks repeat there in autumn instead.
 
 Each firing posts a desktop notification with the reminder's own text ("soak-17") to the
 notification stand-in on a private session bus; the stand-in stamps each with its real arrival
@@ -34,10 +36,10 @@ from harness import log
 
 SEED = os.environ.get("KLOKKAVARD_SOAK_SEED", "1")
 COUNT = int(os.environ.get("KLOKKAVARD_SOAK_REMINDERS", "300"))
-HOURS = float(os.environ.get("KLOKKAVARD_SOAK_HOURS", "2.5"))
+HOURS = float(os.environ.get("KLOKKAVARD_SOAK_HOURS", "3"))
 SPEED = float(os.environ.get("KLOKKAVARD_SOAK_SPEED", "60"))
 ZONE = os.environ.get("KLOKKAVARD_SOAK_TZ", "Asia/Gaza")
-START = os.environ.get("KLOKKAVARD_SOAK_START", "2026-03-27 23:45")
+START = os.environ.get("KLOKKAVARD_SOAK_START", "2026-03-27 23:15")
 
 # A firing counts as on time from EARLY before its minute to LATE after it (fake seconds): the
 # tick, the bus and how well the program's fake clock is known from outside. The program
