@@ -230,7 +230,7 @@ def make_reminders(rng, span, count):
 # The program's fake clock, seen from outside
 
 
-class FakeClock:
+class FastClock:
     """FAKETIME "@start xSPEED": the fake clock starts at `start` when libfaketime starts in
     the program and then runs SPEED times as fast. That moment, in real time, is when
     libfaketime made its shared-memory file, which it does as it starts."""
@@ -355,7 +355,7 @@ def scenario(desk, args):
     bus.start("notifications")
     recorder = alarmkit.ShutdownRecorder(args.out)
     directory = alarmkit.program_dir(args.out, "dir", [r.file() for r in reminders])
-    clock = FakeClock(span.start, SPEED)
+    clock = FastClock(span.start, SPEED)
     program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder,
                                         env=dict(bus.env(), TZ=ZONE, **clock.env()))
     program.faketime = True  # its shared-memory files are cleaned up with it
