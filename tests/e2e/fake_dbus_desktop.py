@@ -33,7 +33,9 @@ class Log:
         self._file = open(path, "a", encoding="utf-8")
 
     def write(self, event, **fields):
-        fields.update(event=event, time=time.monotonic())
+        # time: the monotonic clock, as the tests' own; wall: the real wall clock, which a
+        # test turns into the fake time of a program whose clock runs faster.
+        fields.update(event=event, time=time.monotonic(), wall=time.time())
         self._file.write(json.dumps(fields, ensure_ascii=False) + "\n")
         self._file.flush()
 
