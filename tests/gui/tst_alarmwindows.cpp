@@ -567,30 +567,33 @@ void TestAlarmWindows::alarmWindowsIgnoreKeysUntilClicked()
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
-// A click counts for the alarm the user saw: shown again, or given a later reminder's
-// message, the window ignores keys again until it is clicked again.
+// A click counts for the alarm the user saw: a window shown again, or a later reminder's own
+// window, ignores keys until it is clicked.
 void TestAlarmWindows::newAlarmIgnoresKeysAgain()
 {
     FakePlatform platform;
     WindowAlarmActions actions(platform);
     actions.showMessage(QStringLiteral("first"));
-    QPointer<SignalWindow> window = actions.signalWindow();
-    ClickBody(window);
-    window->hide();
-    actions.showMessage(QStringLiteral("second"));
-    QTest::keyClick(window, Qt::Key_Return);
+    QPointer<SignalWindow> first = actions.signalWindow();
+    ClickBody(first);
+    first->hide();
+    first->show();
+    QTest::keyClick(first, Qt::Key_Return);
     QTest::qWait(50);
-    QVERIFY(window && window->isVisible());
+    QVERIFY(first && first->isVisible());
 
-    ClickBody(window);
-    actions.showMessage(QStringLiteral("third")); // while it is open
-    QTest::keyClick(window, Qt::Key_Return);
+    ClickBody(first);
+    actions.showMessage(QStringLiteral("second")); // while the first is open
+    QPointer<SignalWindow> second = actions.signalWindow();
+    QVERIFY(second != first);
+    QTest::keyClick(second, Qt::Key_Return);
     QTest::qWait(50);
-    QVERIFY(window && window->isVisible());
+    QVERIFY(second && second->isVisible());
 
-    ClickBody(window);
-    QTest::keyClick(window, Qt::Key_Return);
-    QTRY_VERIFY(window.isNull());
+    ClickBody(second);
+    QTest::keyClick(second, Qt::Key_Return);
+    QTRY_VERIFY(second.isNull());
+    QVERIFY(first && first->isVisible());
 }
 
 void TestAlarmWindows::countdownKeysNeverShutDown_data()
