@@ -1,7 +1,8 @@
 #include "app/singleinstance.h"
 
+#include "reminders/remindertable.h"
+
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -19,99 +20,170 @@ QString RequestFile(const QString &lockFile)
     return path + QStringLiteral(".show");
 }
 
+// The file's time as it is now on disk.
+QDateTime ModificationTime(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+bool SetModificationTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programDir, const QStringList &lockFiles,
                                QObject *parent)
-    : QObject(parent), m_programDir(programDir), m_lockFiles(lockFiles)
+    : QObject(parent), m_msgFolder(MsgFolder(programDir)), m_lockFiles(lockFiles)
 {
-    // Nothing but a later start changes the file: any change is a request.
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
-        if (!m_watcher.files().contains(m_requestFile)) // removed or replaced meanwhile
-            listenForRequests();
-        emit showRequested();
-    });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SingleInstance::answer);
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_lock && m_lock->isLocked())
-        QFile::remove(m_requestFile);
+    for (const Held &held : m_held)
+        QFile::remove(held.requestFile);
 }
 
-QString SingleInstance::lockFileAt(int index) const
+QStringList SingleInstance::lockFiles() const
 {
     if (!m_lockFiles.isEmpty())
-        return m_lockFiles.value(index);
-    if (index == 0)
-        return QDir(m_programDir).filePath(QStringLiteral(".klokkavard.lock"));
-    // A folder the program cannot lock keeps its lock in the user's own runtime folder, under
-    // a name that stands for the folder. Asked for only then: Qt warns when there is none.
+        return m_lockFiles;
+    QStringList places{MsgLockFile(m_msgFolder)};
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (index > 1 || runtime.isEmpty())
-        return QString();
-    const QByteArray folder = QFileInfo(m_programDir).canonicalFilePath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1);
-    return QDir(runtime).filePath(
+    if (runtime.isEmpty())
+        return places;
+    // The name stands for msg as it is on disk, whatever links lead there; for a msg that
+    // cannot be made, for the folder as named.
+    const QFileInfo msg(m_msgFolder);
+    QString folder = msg.canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(msg.absoluteFilePath());
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1);
+    places << QDir(runtime).filePath(
         QStringLiteral("klokkavard-%1.lock").arg(QString::fromLatin1(hash.toHex().left(16))));
+    return places;
+}
+
+int SingleInstance::ownPlace() const
+{
+    if (m_lockFiles.isEmpty())
+        return 1; // the runtime folder, when there is one
+    return m_lockFiles.size() > 1 ? int(m_lockFiles.size()) - 1 : -1;
+}
+
+bool SingleInstance::holdsFolderLock() const
+{
+    const QString folderLock = m_lockFiles.isEmpty() ? MsgLockFile(m_msgFolder) : m_lockFiles[0];
+    return !m_held.empty() && m_held.front().lockFile == folderLock;
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
+    if (m_lockFiles.isEmpty())
+        QDir().mkpath(m_msgFolder); // its lock is in it
     QStringList failures;
-    QString path;
-    for (int i = 0; !(path = lockFileAt(i)).isEmpty(); ++i) {
-        m_lock = std::make_unique<InstanceLock>();
-        switch (m_lock->lock(path)) {
+    QStringList unanswered;
+    const QStringList places = lockFiles();
+    for (int i = 0; i < places.size(); ++i) {
+        auto lock = std::make_unique<InstanceLock>();
+        switch (lock->lock(places[i])) {
         case InstanceLock::Result::Locked:
-            m_requestFile = RequestFile(path);
-            listenForRequests();
-            return Claim::Claimed;
+            m_held.push_back({places[i], std::move(lock), RequestFile(places[i]), {}});
+            break;
         case InstanceLock::Result::HeldElsewhere:
-            if (!askRunningInstance(RequestFile(path)))
-                m_why = QStringLiteral("the running program for this folder did not take the "
-                                       "request to show its window (%1)")
-                            .arg(QDir::toNativeSeparators(RequestFile(path)));
-            return Claim::HandedOver;
+            if (askRunningInstance(RequestFile(places[i]))) {
+                m_held.clear();
+                return Claim::HandedOver;
+            }
+            unanswered << QDir::toNativeSeparators(places[i]);
+            if (i == ownPlace()) {
+                m_held.clear();
+                m_why = QStringLiteral("a program of this user holds %1 but does not answer the "
+                                       "request to show its window; end it, or wait until it "
+                                       "answers")
+                            .arg(unanswered.last());
+                return Claim::Unanswered;
+            }
+            break;
         case InstanceLock::Result::Failed:
-            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                     m_lock->error());
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(places[i]),
+                                                     lock->error());
             break;
         }
     }
-    m_lock.reset();
-    m_why = failures.join(QStringLiteral("; "));
-    return Claim::Unguarded;
+    if (!unanswered.isEmpty())
+        failures.prepend(QStringLiteral("%1: held by something that does not answer")
+                             .arg(unanswered.join(QStringLiteral(", "))));
+    if (m_held.empty()) {
+        m_why = failures.join(QStringLiteral("; "));
+        return Claim::Unguarded;
+    }
+    if (!unanswered.isEmpty())
+        m_why = QStringLiteral("%1; this program runs all the same, with the lock %2")
+                    .arg(failures.first(), QDir::toNativeSeparators(m_held.front().lockFile));
+    for (Held &held : m_held)
+        listenForRequests(held);
+    return Claim::Claimed;
 }
 
-void SingleInstance::listenForRequests()
+void SingleInstance::listenForRequests(Held &held)
 {
-    // Whatever was left there (a link, a FIFO) goes; a folder stays, and then a later start
-    // cannot ask this one to show itself.
-    QFile::remove(m_requestFile);
-    QFile requests(m_requestFile);
-    if (requests.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Whatever was left there (a link, a FIFO, a file of an earlier run) goes; a folder stays,
+    // and then a later start cannot ask this one to show itself.
+    m_watcher.removePath(held.requestFile);
+    QFile::remove(held.requestFile);
+    QFile requests(held.requestFile);
+    if (requests.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         requests.close();
-        m_watcher.addPath(m_requestFile);
+        held.answered = ModificationTime(held.requestFile);
+        m_watcher.addPath(held.requestFile);
     }
 }
 
-bool SingleInstance::askRunningInstance(const QString &requestFile)
+void SingleInstance::answer(const QString &requestFile)
 {
-    // The running one may have just taken its lock: give it a moment to make its request file.
-    const QDeadlineTimer deadline(5000);
-    do {
-        // Only a regular file is opened: a FIFO would block the start. Its time is all that
-        // changes, so a full disk takes the request too.
-        const QFileInfo info(requestFile);
-        if (info.isFile() && !info.isSymLink()) {
-            QFile requests(requestFile);
-            if (requests.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
-                requests.setFileTime(QDateTime::currentDateTimeUtc(),
-                                     QFileDevice::FileModificationTime))
-                return true;
+    for (Held &held : m_held) {
+        if (held.requestFile != requestFile)
+            continue;
+        if (!InstanceLock::IsUsersOwnFile(requestFile)) { // removed or replaced meanwhile
+            listenForRequests(held);
+            return;
         }
-        QThread::msleep(100);
+        // Any other time than the one this program set is a request; putting its own time
+        // back tells the later start that it was taken.
+        if (ModificationTime(requestFile) == held.answered)
+            return;
+        SetModificationTime(requestFile, held.answered);
+        emit showRequested();
+        return;
+    }
+}
+
+bool SingleInstance::askRunningInstance(const QString &requestFile) const
+{
+    // The running one may have just taken its lock: give it a moment to make its request file,
+    // and the time to answer. Only the time of the file changes, so a full disk takes the
+    // request too. A file of another user, a link or a FIFO is never touched.
+    const QDeadlineTimer deadline(5000);
+    QDateTime asked;
+    do {
+        if (InstanceLock::IsUsersOwnFile(requestFile)) {
+            const QDateTime seen = ModificationTime(requestFile);
+            if (asked.isValid() && seen != asked)
+                return true;
+            // A time the file does not have yet, also where the disk keeps only whole seconds.
+            QDateTime now = QDateTime::currentDateTimeUtc();
+            if (now == seen)
+                now = now.addSecs(2);
+            if (!asked.isValid() && SetModificationTime(requestFile, now))
+                asked = ModificationTime(requestFile);
+        }
+        QThread::msleep(20);
     } while (!deadline.hasExpired());
     return false;
 }

@@ -83,12 +83,20 @@ QString MsgFolder(const QString &programDir)
     return QDir(programDir).filePath(QStringLiteral("msg"));
 }
 
+QString MsgLockFile(const QString &msgFolder)
+{
+    return QDir(msgFolder).filePath(QStringLiteral(".klokkavard.lock"));
+}
+
 QStringList ListReminderFolder(const QString &msgDir)
 {
     QStringList names = QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    // The writers' temporary files are hidden by their leading dot, except on Windows, where
-    // only an attribute hides a file.
-    names.removeIf(IsTemporaryFileName);
+    // The program's own files are hidden by their leading dot, except on Windows, where only
+    // an attribute hides a file.
+    names.removeIf([](const QString &name) {
+        return IsTemporaryFileName(name) || name == QLatin1String(".klokkavard.lock") ||
+               name == QLatin1String(".klokkavard.show");
+    });
     return names;
 }
 

@@ -49,9 +49,12 @@ struct ReminderTable
 };
 
 QString MsgFolder(const QString &programDir);
+// The one-instance lock in msg: every program folder whose msg is this folder finds it. It is
+// no reminder, nor is the request file beside it.
+QString MsgLockFile(const QString &msgFolder);
 
 // The plain, visible files of a folder, ascending by name without regard to case; never a
-// temporary file of the writers.
+// temporary file of the writers, nor the one-instance lock and its request file.
 QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.
