@@ -10,7 +10,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
+
+// A request's time is this many seconds newer than the file's, at least.
+constexpr int kRequestStep = 2;
 
 // The request file beside a lock file.
 QString RequestFile(const QString &lockFile)
@@ -154,9 +159,9 @@ void SingleInstance::answer(const QString &requestFile)
             listenForRequests(held);
             return;
         }
-        // Any other time than the one this program set is a request; putting its own time
-        // back tells the later start that it was taken.
-        if (ModificationTime(requestFile) == held.answered)
+        // A request is newer than the time this program set when it made the file; putting
+        // that time back tells the later start that it was taken.
+        if (ModificationTime(requestFile) <= held.answered)
             return;
         SetModificationTime(requestFile, held.answered);
         emit showRequested();
@@ -174,14 +179,14 @@ bool SingleInstance::askRunningInstance(const QString &requestFile) const
     do {
         if (InstanceLock::IsUsersOwnFile(requestFile)) {
             const QDateTime seen = ModificationTime(requestFile);
-            if (asked.isValid() && seen != asked)
+            // The answer puts back a time at least a step older than the request's, also
+            // where the disk keeps only every other second.
+            if (asked.isValid() && seen <= asked.addSecs(-kRequestStep))
                 return true;
-            // A time the file does not have yet, also where the disk keeps only whole seconds.
-            QDateTime now = QDateTime::currentDateTimeUtc();
-            if (now == seen)
-                now = now.addSecs(2);
-            if (!asked.isValid() && SetModificationTime(requestFile, now))
-                asked = ModificationTime(requestFile);
+            const QDateTime request =
+                std::max(QDateTime::currentDateTimeUtc(), seen.addSecs(kRequestStep));
+            if (!asked.isValid() && SetModificationTime(requestFile, request))
+                asked = request;
         }
         QThread::msleep(20);
     } while (!deadline.hasExpired());
