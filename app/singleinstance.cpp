@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -33,8 +32,9 @@ QDateTime ModificationTime(const QString &path)
 
 bool SetModificationTime(const QString &path, const QDateTime &time)
 {
+    // Opened for writing, as Windows wants for setting a time; nothing is written.
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) &&
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) &&
            file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
@@ -58,8 +58,8 @@ QStringList SingleInstance::lockFiles() const
     if (!m_lockFiles.isEmpty())
         return m_lockFiles;
     QStringList places{MsgLockFile(m_msgFolder)};
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
+    const QString own = InstanceLock::UsersOwnFolder();
+    if (own.isEmpty())
         return places;
     // The name stands for msg as it is on disk, whatever links lead there; for a msg that
     // cannot be made, for the folder as named.
@@ -68,7 +68,7 @@ QStringList SingleInstance::lockFiles() const
     if (folder.isEmpty())
         folder = QDir::cleanPath(msg.absoluteFilePath());
     const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1);
-    places << QDir(runtime).filePath(
+    places << QDir(own).filePath(
         QStringLiteral("klokkavard-%1.lock").arg(QString::fromLatin1(hash.toHex().left(16))));
     return places;
 }
@@ -76,7 +76,7 @@ QStringList SingleInstance::lockFiles() const
 int SingleInstance::ownPlace() const
 {
     if (m_lockFiles.isEmpty())
-        return 1; // the runtime folder, when there is one
+        return 1; // the user's own folder, when there is one
     return m_lockFiles.size() > 1 ? int(m_lockFiles.size()) - 1 : -1;
 }
 

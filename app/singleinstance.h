@@ -13,9 +13,9 @@
 // One running program per msg folder: a second start would run a second timer and fire every
 // reminder twice, also from another program directory whose msg is a link to the same folder.
 // The first start locks a file in msg itself, which every program for that folder finds, and
-// one in the user's own runtime folder under a name that stands for msg. Beside each lock it
-// watches a request file: a later start that finds a lock held sets the file's time, the
-// running program shows its main window and puts the time back, and the later start ends. A
+// one in a folder of the user's own (the runtime folder) under a name that stands for msg. Beside
+// each lock it watches a request file: a later start that finds a lock held sets the file's time,
+// the running program shows its main window and puts the time back, and the later start ends. A
 // lock whose holder does not answer is held by something else than this user's program: the
 // start goes on to the next lock.
 class SingleInstance : public QObject
@@ -33,7 +33,7 @@ public:
 
     // lockFiles: where the locks are, in the order tried (tests); the last of two or more
     // stands for the user's own folder, which nobody else reaches. By default msg, then the
-    // user's runtime folder.
+    // user's own folder (InstanceLock::UsersOwnFolder).
     explicit SingleInstance(const QString &programDir, const QStringList &lockFiles = {},
                             QObject *parent = nullptr);
     ~SingleInstance() override;

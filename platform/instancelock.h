@@ -31,6 +31,10 @@ public:
     // Whether `path` is a regular file, not a link, that belongs to this user (on Windows,
     // where a folder's permissions decide, any regular file).
     static bool IsUsersOwnFile(const QString &path);
+    // A folder of this user's alone, for locks that no other user may reach: the runtime
+    // folder, or on Windows the user's local data folder for the program; empty when there is
+    // none.
+    static QString UsersOwnFolder();
 
 private:
     static constexpr long long kNoHandle = -1;

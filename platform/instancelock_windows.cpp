@@ -1,6 +1,9 @@
 // Windows: LockFileEx on the open file.
 #include "platform/instancelock.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <windows.h>
 
 namespace {
@@ -71,4 +74,11 @@ bool InstanceLock::IsUsersOwnFile(const QString &path)
         GetFileAttributesW(QString(path).replace(u'/', u'\\').toStdWString().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+QString InstanceLock::UsersOwnFolder()
+{
+    // Not the runtime location, which on Windows is the user's home folder in plain view.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
 }

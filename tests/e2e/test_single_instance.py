@@ -112,7 +112,8 @@ def stranger_holds(path, theirs):
 def strangers(desk, args, recorder):
     """A lock in msg held by another user keeps the program from running no more: with their
     own lock file it runs at once, with the user's own file (and a request file left by a run
-    ended by a signal) once the request went unanswered, and it says so."""
+    ended by a signal) once the request went unanswered, and it says so. Not holding msg's lock,
+    it leaves the temporary files there alone."""
     for theirs in (True, False):
         name = "stranger-theirs" if theirs else "stranger-held"
         directory = alarmkit.program_dir(args.out, name)
@@ -124,6 +125,10 @@ def strangers(desk, args, recorder):
             earlier.end()
             log(f"left by a run ended by SIGTERM: {sorted(os.listdir(msg))}")
         holder = stranger_holds(os.path.join(msg, ".klokkavard.lock"), theirs)
+        # Theirs may be a save in progress: only the holder of msg's lock clears such files.
+        saving = os.path.join(msg, ".klokkavard-y.tmp")
+        with open(saving, "wb") as f:
+            f.write(b"[date]\r\n")
         try:
             started = time.monotonic()
             program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, name=name)
@@ -131,6 +136,7 @@ def strangers(desk, args, recorder):
             took = time.monotonic() - started
             log(f"{name}: the tray icon came after {took:.1f} s")
             desk.check(took < (3 if theirs else 10), f"{name}: the start took {took:.1f} s")
+            desk.check(os.path.exists(saving), f"{name}: the start removed a save in progress")
             if not theirs:
                 desk.check("does not answer" in program.log_tail(),
                            f"{name}: the start did not say why it keeps its lock elsewhere")
