@@ -49,9 +49,10 @@ struct FullDisk
 };
 
 #ifdef Q_OS_UNIX
-// What another user of the computer leaves in a folder both reach: the file at `path`, owned
-// by them (65534, "nobody"; the superuser may give files away) and readable by all, and, when
-// `held`, locked by them through a descriptor opened while they could.
+// A file readable by all at `path`, as an earlier version left the user's own files or as
+// another user makes one where a folder lets them (`foreign`: owned by 65534, "nobody"; the
+// superuser may give files away); when `held`, another user locks it through a descriptor
+// opened while they could.
 struct StrangersFile
 {
     StrangersFile(const QString &path, bool foreign, bool held)
@@ -112,6 +113,7 @@ private slots:
     void sharedMsgFolder();
     void foldersWithoutMsg();
 #ifdef Q_OS_UNIX
+    void onlyTheUserReachesTheFiles_data();
     void onlyTheUserReachesTheFiles();
     void strangers_data();
     void strangers();
@@ -267,13 +269,26 @@ void TestSingleInstance::foldersWithoutMsg()
 }
 
 #ifdef Q_OS_UNIX
+void TestSingleInstance::onlyTheUserReachesTheFiles_data()
+{
+    QTest::addColumn<bool>("left"); // an earlier version left the files readable by all
+    QTest::newRow("new files") << false;
+    QTest::newRow("files left readable by all") << true;
+}
+
 void TestSingleInstance::onlyTheUserReachesTheFiles()
 {
+    QFETCH(bool, left);
     QTemporaryDir dir;
     const QString lock = QDir(dir.path()).filePath(QStringLiteral("x.lock"));
+    const QString request = QDir(dir.path()).filePath(QStringLiteral("x.show"));
+    for (const QString &file : {lock, request}) {
+        if (left)
+            QVERIFY(StrangersFile(file, false, false).ok);
+    }
     SingleInstance instance(dir.path(), {lock});
     QCOMPARE(instance.claim(), SingleInstance::Claim::Claimed);
-    for (const QString &file : {lock, QDir(dir.path()).filePath(QStringLiteral("x.show"))}) {
+    for (const QString &file : {lock, request}) {
         struct stat info = {};
         QVERIFY2(::lstat(QFile::encodeName(file).constData(), &info) == 0, qPrintable(file));
         QCOMPARE(info.st_mode & 07777, mode_t(0600));
