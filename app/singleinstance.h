@@ -13,11 +13,12 @@
 // One running program per msg folder: a second start would run a second timer and fire every
 // reminder twice, also from another program directory whose msg is a link to the same folder.
 // The first start locks a file in msg itself, which every program for that folder finds, and
-// one in a folder of the user's own (the runtime folder) under a name that stands for msg. Beside
-// each lock it watches a request file: a later start that finds a lock held sets the file's time,
-// the running program shows its main window and puts the time back, and the later start ends. A
-// lock whose holder does not answer is held by something else than this user's program: the
-// start goes on to the next lock.
+// one in a folder of the user's own (the runtime folder) under a name that stands for msg.
+// Beside each lock it watches a request file: a later start that finds a lock held sets the
+// file's time, the running program shows its main window and puts the time back, and the later
+// start ends. A held lock in msg that does not answer is not this user's program (another user
+// who opened the file while it could): the start goes on to the user's own lock. Only there does
+// a holder that does not answer, the user's own program stopped or busy, keep the start out.
 class SingleInstance : public QObject
 {
     Q_OBJECT
