@@ -57,10 +57,10 @@ QStringList SingleInstance::lockFiles() const
 {
     if (!m_lockFiles.isEmpty())
         return m_lockFiles;
-    QStringList places{MsgLockFile(m_msgFolder)};
+    const QString msgLock = MsgLockFile(m_msgFolder);
     const QString own = InstanceLock::UsersOwnFolder();
     if (own.isEmpty())
-        return places;
+        return {msgLock};
     // The name stands for msg as it is on disk, whatever links lead there; for a msg that
     // cannot be made, for the folder as named.
     const QFileInfo msg(m_msgFolder);
@@ -68,22 +68,16 @@ QStringList SingleInstance::lockFiles() const
     if (folder.isEmpty())
         folder = QDir::cleanPath(msg.absoluteFilePath());
     const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1);
-    places << QDir(own).filePath(
-        QStringLiteral("klokkavard-%1.lock").arg(QString::fromLatin1(hash.toHex().left(16))));
-    return places;
-}
-
-int SingleInstance::ownPlace() const
-{
-    if (m_lockFiles.isEmpty())
-        return 1; // the user's own folder, when there is one
-    return m_lockFiles.size() > 1 ? int(m_lockFiles.size()) - 1 : -1;
+    return {
+        QDir(own).filePath(
+            QStringLiteral("klokkavard-%1.lock").arg(QString::fromLatin1(hash.toHex().left(16)))),
+        msgLock};
 }
 
 bool SingleInstance::holdsFolderLock() const
 {
-    const QString folderLock = m_lockFiles.isEmpty() ? MsgLockFile(m_msgFolder) : m_lockFiles[0];
-    return !m_held.empty() && m_held.front().lockFile == folderLock;
+    return std::any_of(m_held.begin(), m_held.end(),
+                       [this](const Held &held) { return held.lockFile == m_folderLock; });
 }
 
 SingleInstance::Claim SingleInstance::claim()
@@ -93,6 +87,8 @@ SingleInstance::Claim SingleInstance::claim()
     QStringList failures;
     QStringList unanswered;
     const QStringList places = lockFiles();
+    m_folderLock = places.last();
+    const int ownPlace = places.size() > 1 ? 0 : -1;
     for (int i = 0; i < places.size(); ++i) {
         auto lock = std::make_unique<InstanceLock>();
         switch (lock->lock(places[i])) {
@@ -105,7 +101,7 @@ SingleInstance::Claim SingleInstance::claim()
                 return Claim::HandedOver;
             }
             unanswered << QDir::toNativeSeparators(places[i]);
-            if (i == ownPlace()) {
+            if (i == ownPlace) {
                 m_held.clear();
                 m_why = QStringLiteral("a program of this user holds %1 but does not answer the "
                                        "request to show its window; end it, or wait until it "

@@ -113,7 +113,7 @@ def strangers(desk, args, recorder):
     """A lock in msg held by another user keeps the program from running no more: with their
     own lock file it runs at once, with the user's own file (and a request file left by a run
     ended by a signal) once the request went unanswered, and it says so. Not holding msg's lock,
-    it leaves the temporary files there alone."""
+    it leaves the temporary files there alone. A later start hands over to it at once."""
     for theirs in (True, False):
         name = "stranger-theirs" if theirs else "stranger-held"
         directory = alarmkit.program_dir(args.out, name)
@@ -140,6 +140,15 @@ def strangers(desk, args, recorder):
             if not theirs:
                 desk.check("does not answer" in program.log_tail(),
                            f"{name}: the start did not say why it keeps its lock elsewhere")
+            # The user's own lock answers at once: a later start hands over without waiting.
+            started = time.monotonic()
+            later = alarmkit.start_klokkavard(desk, args.exe, directory, recorder,
+                                              name=name + "-later")
+            status = later.wait_exit(10)
+            took = time.monotonic() - started
+            log(f"{name}: a later start ended with status {status} after {took:.1f} s")
+            desk.check(status == 0 and took < 3, f"{name}: the later start did not hand over")
+            desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
             program.end()
         finally:
             holder.kill()

@@ -333,7 +333,7 @@ void TestSingleInstance::strangers()
         QVERIFY(request.open(QIODevice::WriteOnly));
     }
 
-    SingleInstance instance(dir.path(), {lock, own});
+    SingleInstance instance(dir.path(), {own, lock});
     QElapsedTimer took;
     took.start();
     const SingleInstance::Claim claimed = instance.claim();
@@ -353,18 +353,21 @@ void TestSingleInstance::strangers()
 void TestSingleInstance::ownProgramNotAnswering()
 {
     // A program of the user that holds the lock in the user's own folder and does not answer
-    // (stopped, or busy) keeps a second copy out, and the start says so.
+    // (stopped, or busy) keeps a second copy out, and the start says so; it takes no lock.
     QTemporaryDir dir;
     const QDir root(dir.path());
-    const QStringList places{root.filePath(QStringLiteral("x.lock")),
-                             root.filePath(QStringLiteral("y.lock"))};
-    StrangersFile folder(places[0], false, true);
-    StrangersFile own(places[1], false, true);
-    QVERIFY(folder.ok && own.ok);
+    const QStringList places{root.filePath(QStringLiteral("own.lock")),
+                             root.filePath(QStringLiteral("msg.lock"))};
+    StrangersFile stopped(places[0], false, true);
+    QVERIFY(stopped.ok);
     SingleInstance instance(dir.path(), places);
+    QElapsedTimer took;
+    took.start();
     QCOMPARE(instance.claim(), SingleInstance::Claim::Unanswered);
-    QVERIFY2(instance.why().contains(QDir::toNativeSeparators(places[1])),
+    QVERIFY2(took.elapsed() < 7000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(instance.why().contains(QDir::toNativeSeparators(places[0])),
              qPrintable(instance.why()));
+    QVERIFY(!IsHeld(places[1]));
 }
 #endif
 
