@@ -110,6 +110,7 @@ private slots:
     void laterStartShowsTheRunningOne();
     void lockFailures_data();
     void lockFailures();
+    void sharedMsgFolder_data();
     void sharedMsgFolder();
     void foldersWithoutMsg();
 #ifdef Q_OS_UNIX
@@ -231,20 +232,35 @@ void TestSingleInstance::lockFailures()
         QVERIFY2(first.why().contains(QDir::toNativeSeparators(place)), qPrintable(first.why()));
 }
 
+void TestSingleInstance::sharedMsgFolder_data()
+{
+    // The second program folder: b, whose msg leads to a's, or a spelt otherwise.
+    QTest::addColumn<QString>("second");
+#ifdef Q_OS_UNIX
+    QTest::newRow("b/msg is a link to a/msg") << QStringLiteral("b");
+#endif
+#ifdef Q_OS_WIN
+    QTest::newRow("a in capitals") << QStringLiteral("A");
+#endif
+    QTest::newRow("a by way of b") << QStringLiteral("b/../a");
+}
+
 void TestSingleInstance::sharedMsgFolder()
 {
-    // Two program folders, one msg: b/msg is a link to a/msg. Whichever starts second hands
-    // over, and only the program holding the lock removes what a killed save left in msg.
+    // Two program folders, one msg: whichever starts second hands over.
+    QFETCH(QString, second);
     QTemporaryDir dir;
     const QDir root(dir.path());
     QVERIFY(root.mkpath(QStringLiteral("a/msg")) && root.mkdir(QStringLiteral("b")));
+#ifdef Q_OS_UNIX
     QVERIFY(QFile::link(root.filePath(QStringLiteral("a/msg")),
                         root.filePath(QStringLiteral("b/msg"))));
+#endif
     SingleInstance first(root.filePath(QStringLiteral("a")));
     QCOMPARE(first.claim(), SingleInstance::Claim::Claimed);
+    QVERIFY(first.holdsFolderLock());
     QSignalSpy shown(&first, &SingleInstance::showRequested);
-    QCOMPARE(StartElsewhere(root.filePath(QStringLiteral("b"))).claim,
-             SingleInstance::Claim::HandedOver);
+    QCOMPARE(StartElsewhere(root.filePath(second)).claim, SingleInstance::Claim::HandedOver);
     QCOMPARE(shown.size(), 1);
 }
 
@@ -340,6 +356,7 @@ void TestSingleInstance::strangers()
     qInfo("claimed after %lld ms: %s", took.elapsed(), qPrintable(instance.why()));
     QCOMPARE(claimed, SingleInstance::Claim::Claimed);
     QVERIFY(IsHeld(own));
+    QVERIFY(!instance.holdsFolderLock()); // what is left in that folder may be theirs
     QVERIFY(!QFileInfo::exists(target));
     // A start that went to the user's own lock because the stranger's did not answer waits for
     // the answer, no more.
