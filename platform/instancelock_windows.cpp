@@ -32,8 +32,9 @@ InstanceLock::Result InstanceLock::lock(const QString &path)
 {
     const std::wstring name = QString(path).replace(u'/', u'\\').toStdWString();
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    // A link in the lock's place is opened as itself, and then refused.
-    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    // A link in the lock's place is opened as itself, and then refused. A new lock file is
+    // hidden, as its leading dot hides it elsewhere.
+    const DWORD flags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
                               OPEN_ALWAYS, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The one-instance lock in msg, and the request file beside it (the one-instance guard's).
+constexpr QLatin1String kLockName(".klokkavard.lock");
+constexpr QLatin1String kRequestName(".klokkavard.show");
+
 // The row of a complete read; the list text is built section by section, so a "[time]"
 // before "[date]" loses its part, as the date part replaces the phrase.
 ReminderRow RowFromRead(const QString &fileName, const ReminderRead &read)
@@ -85,7 +89,7 @@ QString MsgFolder(const QString &programDir)
 
 QString MsgLockFile(const QString &msgFolder)
 {
-    return QDir(msgFolder).filePath(QStringLiteral(".klokkavard.lock"));
+    return QDir(msgFolder).filePath(kLockName);
 }
 
 QStringList ListReminderFolder(const QString &msgDir)
@@ -94,8 +98,7 @@ QStringList ListReminderFolder(const QString &msgDir)
     // The program's own files are hidden by their leading dot, except on Windows, where only
     // an attribute hides a file.
     names.removeIf([](const QString &name) {
-        return IsTemporaryFileName(name) || name == QLatin1String(".klokkavard.lock") ||
-               name == QLatin1String(".klokkavard.show");
+        return IsTemporaryFileName(name) || name == kLockName || name == kRequestName;
     });
     return names;
 }
