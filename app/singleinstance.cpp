@@ -141,8 +141,12 @@ void SingleInstance::listenForRequests(Held &held)
     if (requests.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         requests.close();
-        held.answered = ModificationTime(held.requestFile);
+        // A request set in between is newer than now: it is answered once the watch is on.
+        held.answered = std::min(ModificationTime(held.requestFile), QDateTime::currentDateTime());
         m_watcher.addPath(held.requestFile);
+        if (ModificationTime(held.requestFile) > held.answered)
+            QMetaObject::invokeMethod(
+                this, [this, file = held.requestFile] { answer(file); }, Qt::QueuedConnection);
     }
 }
 
