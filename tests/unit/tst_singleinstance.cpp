@@ -1,5 +1,7 @@
-// One running program per folder: a live program's lock hands a later start over to it, and
-// any other failure to lock lets the program run without the guard, never exit.
+// One running program per msg folder: a live program that answers hands a later start over to
+// it, whatever name leads to msg; a lock of another user, or one they hold, or a link in its
+// place keeps nobody out; the user's own program that does not answer does; any other failure
+// to lock lets the program run without the guard, never exit.
 
 #include "app/singleinstance.h"
 #include "tests/unit/permissionchecks.h"
