@@ -67,10 +67,11 @@ AboutWindow *Application::aboutWindow() const
     return m_about;
 }
 
-void Application::Start()
+void Application::Start(bool msgLocked)
 {
     // What a save cut short by a kill or a crash left behind.
-    RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
+    if (msgLocked)
+        RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
     Load();
     m_noTray->start();
 }

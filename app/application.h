@@ -34,8 +34,10 @@ public:
     ~Application() override;
 
     // The start-up sequence: the tray icon, the reminders read and the start-up pass, the
-    // tick. The main window is built only when it is first needed.
-    void Start();
+    // tick. The main window is built only when it is first needed. What a killed save left in
+    // msg is removed first, unless another program may be saving there (`msgLocked` false:
+    // this one does not hold msg's lock).
+    void Start(bool msgLocked = true);
     // The tick, twice a second ("Timer1"): the due check, and every tenth tick the tray icon
     // put up again if the tray has lost it.
     void tick();

@@ -79,12 +79,15 @@ int RunTrayProgram(int argc, char **argv)
     }
     SingleInstance instance(*dir);
     switch (instance.claim()) {
-    case SingleInstance::Claim::Claimed:
-        break;
-    case SingleInstance::Claim::HandedOver: // the running program shows its window instead
+    case SingleInstance::Claim::Claimed: // a lock held by something else is worth a word
         if (!instance.why().isEmpty())
             ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
+        break;
+    case SingleInstance::Claim::HandedOver: // the running program shows its window instead
         return 0;
+    case SingleInstance::Claim::Unanswered:
+        ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
+        return 1;
     case SingleInstance::Claim::Unguarded:
         ParentConsole().print(stderr,
                               QStringLiteral("klokkavard: no lock file can be made, so nothing "
@@ -106,7 +109,7 @@ int RunTrayProgram(int argc, char **argv)
     const QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &klokkavard,
                      [&klokkavard] { klokkavard.quitProgram(); });
-    klokkavard.Start();
+    klokkavard.Start(instance.holdsFolderLock());
     return app.exec();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/instancelock.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -28,9 +29,10 @@ InstanceLock::~InstanceLock()
 InstanceLock::Result InstanceLock::lock(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    // Never waits: a FIFO in the lock's place would block an ordinary open.
-    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | flags, 0644);
+    // Never waits: a FIFO in the lock's place would block an ordinary open. Never follows a
+    // link: another user could have planted one where a folder lets them.
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | flags, 0600);
     // A lock file that exists in a folder we may not write to still takes a lock.
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         const int writeError = errno;
@@ -39,17 +41,26 @@ InstanceLock::Result InstanceLock::lock(const QString &path)
             errno = writeError;
     }
     struct stat info = {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    if (fd >= 0 && ::fstat(fd, &info) != 0) {
         ::close(fd);
         fd = -1;
-        errno = EISDIR;
     }
     if (fd < 0) {
-        m_error = errno == EISDIR
+        m_error = errno == ELOOP || errno == EISDIR
                       ? QStringLiteral("something that is not a lock file is in its place")
                       : SystemError(errno);
         return Result::Failed;
     }
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        m_error = S_ISREG(info.st_mode)
+                      ? QStringLiteral("the lock file belongs to another user")
+                      : QStringLiteral("something that is not a lock file is in its place");
+        return Result::Failed;
+    }
+    // A file an earlier version left readable by all: nobody else may open it any more.
+    if ((info.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
@@ -60,4 +71,16 @@ InstanceLock::Result InstanceLock::lock(const QString &path)
     }
     m_handle = fd;
     return Result::Locked;
+}
+
+bool InstanceLock::IsUsersOwnFile(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+QString InstanceLock::UsersOwnFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }

@@ -1,6 +1,9 @@
 // Windows: LockFileEx on the open file.
 #include "platform/instancelock.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <windows.h>
 
 namespace {
@@ -29,11 +32,21 @@ InstanceLock::Result InstanceLock::lock(const QString &path)
 {
     const std::wstring name = QString(path).replace(u'/', u'\\').toStdWString();
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    // A link in the lock's place is opened as itself, and then refused. A new lock file is
+    // hidden, as its leading dot hides it elsewhere.
+    const DWORD flags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              OPEN_ALWAYS, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-        file = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        file =
+            CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (file != INVALID_HANDLE_VALUE && (!GetFileInformationByHandle(file, &info) ||
+                                         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(file);
+        m_error = QStringLiteral("something that is not a lock file is in its place");
+        return Result::Failed;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -53,4 +66,20 @@ InstanceLock::Result InstanceLock::lock(const QString &path)
     }
     m_handle = reinterpret_cast<long long>(file);
     return Result::Locked;
+}
+
+bool InstanceLock::IsUsersOwnFile(const QString &path)
+{
+    // The folder's permissions decide who may touch a file in it; a link is never the file.
+    const DWORD attributes =
+        GetFileAttributesW(QString(path).replace(u'/', u'\\').toStdWString().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+QString InstanceLock::UsersOwnFolder()
+{
+    // Not the runtime location, which on Windows is the user's home folder in plain view.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
 }

@@ -11,7 +11,11 @@
 
 namespace {
 
+// The program's own files in msg: what has fired (FiredStore's), the one-instance lock and
+// the request file beside it (the one-instance guard's).
 const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
+constexpr QLatin1String kLockName(".klokkavard.lock");
+constexpr QLatin1String kRequestName(".klokkavard.show");
 
 // The row of a complete read; the list text is built section by section, so a "[time]"
 // before "[date]" loses its part, as the date part replaces the phrase.
@@ -90,13 +94,20 @@ QString FiredFilePath(const QString &programDir)
     return QDir(MsgFolder(programDir)).filePath(kFiredFileName);
 }
 
+QString MsgLockFile(const QString &msgFolder)
+{
+    return QDir(msgFolder).filePath(kLockName);
+}
+
 QStringList ListReminderFolder(const QString &msgDir)
 {
     QStringList names = QDir(msgDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    // The writers' temporary files are hidden by their leading dot, except on Windows, where
-    // only an attribute hides a file.
-    names.removeIf(
-        [](const QString &name) { return IsTemporaryFileName(name) || name == kFiredFileName; });
+    // The program's own files are hidden by their leading dot, except on Windows, where only
+    // an attribute hides a file.
+    names.removeIf([](const QString &name) {
+        return IsTemporaryFileName(name) || name == kFiredFileName || name == kLockName ||
+               name == kRequestName;
+    });
     return names;
 }
 

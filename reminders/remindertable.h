@@ -52,9 +52,13 @@ QString MsgFolder(const QString &programDir);
 // The program's own file in msg that keeps what has fired lately (see FiredStore). Its name
 // is hidden, and no listing takes it for a reminder.
 QString FiredFilePath(const QString &programDir);
+// The one-instance lock in msg: every program folder whose msg is this folder finds it. It is
+// no reminder, nor is the request file beside it.
+QString MsgLockFile(const QString &msgFolder);
 
 // The plain, visible files of a folder, ascending by name without regard to case; never a
-// temporary file of the writers, nor the file of what has fired.
+// temporary file of the writers, the file of what has fired, nor the one-instance lock and its
+// request file.
 QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.

@@ -148,8 +148,15 @@ def step(desk, window, arrow, count=1):
     desk.xdotool(*steps)
 
 
+def msg_files(msg):
+    """The files in msg, but for the program's own: the lock, the request file beside it and
+    the file of what has fired."""
+    return sorted(set(os.listdir(msg)) - {".klokkavard.lock", ".klokkavard.show",
+                                          ".klokkavard-fired"})
+
+
 def wait_files(desk, msg, wanted, what, timeout=10):
-    desk.wait_until(what, lambda: sorted(os.listdir(msg)) == wanted, timeout)
+    desk.wait_until(what, lambda: msg_files(msg) == wanted, timeout)
 
 
 def scenario(desk, args):
@@ -207,7 +214,7 @@ def scenario(desk, args):
     desk.click(editor, *EDITOR_OK)
     desk.wait_until("9:00 in the list", lambda: listed(args.exe, directory) ==
                     ["[x] 08 марта в 9:00"], 10, program=program)
-    desk.check(sorted(os.listdir(msg)) == ["0"], f"msg holds {sorted(os.listdir(msg))}")
+    desk.check(msg_files(msg) == ["0"], f"msg holds {msg_files(msg)}")
     check_file(desk, os.path.join(msg, "0"), "9:00", before_ok)
     desk.wait_window_gone(editor, 5)
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, MAIN_SIZE, program)

@@ -3,10 +3,14 @@
 first one shows its main window; the first runs on alone. A start with another --dir is a
 program of its own. A program killed with -9 leaves no lock that keeps the next start out. On a
 full disk the guard holds; where no lock can be made at all (read-only file systems), the
-program still starts, says why on standard error, and so does a second one. Screenshots are
+program still starts, says why on standard error, and so does a second one. The guard is per msg
+folder: a program folder whose msg is a link to another's hands over too, and leaves the running
+one's save alone. Another user who holds the lock keeps nobody out; the user's own program that
+does not answer (stopped) does, and the start says so and ends with status 1. Screenshots are
 kept in the output folder."""
 
 import errno
+import fcntl
 import os
 import signal
 import subprocess
@@ -29,8 +33,10 @@ def scenario(desk, args):
     started = time.monotonic()
     second = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, name="second")
     status = second.wait_exit(10)
-    log(f"the second start ended with status {status} after {time.monotonic() - started:.1f} s")
+    took = time.monotonic() - started
+    log(f"the second start ended with status {status} after {took:.1f} s")
     desk.check(status == 0, f"the second start ended with status {status}")
+    desk.check(took < 3, f"the running program took {took:.1f} s to answer")
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, first.pid, alarmkit.MAIN_SIZE, first)
     desk.screenshot("main-window", main)
     desk.check(first.running(), "the first program ended")
@@ -58,7 +64,118 @@ def scenario(desk, args):
     for program in (again, elsewhere):
         program.end()
 
+    shared_msg(desk, args, recorder)
+    strangers(desk, args, recorder)
+    not_answering(desk, args, recorder)
     full_disk(desk, args, recorder)
+
+
+def shared_msg(desk, args, recorder):
+    """b/msg is a link to a/msg: a start for b hands over to the program for a, and leaves the
+    temporary file of a save in progress there alone."""
+    first_dir = alarmkit.program_dir(args.out, "shared-a")
+    second_dir = os.path.join(args.out, "shared-b")
+    os.makedirs(second_dir)
+    os.symlink(os.path.join(first_dir, "msg"), os.path.join(second_dir, "msg"))
+    first = alarmkit.start_klokkavard(desk, args.exe, first_dir, recorder, name="shared-a")
+    desk.wait_tray_icon(first, 20)
+    saving = os.path.join(first_dir, "msg", ".klokkavard-x.tmp")
+    with open(saving, "wb") as f:
+        f.write(b"[date]\r\n")
+    second = alarmkit.start_klokkavard(desk, args.exe, second_dir, recorder, name="shared-b")
+    try:
+        status = second.wait_exit(10)
+    finally:
+        second.end()
+    desk.check(status == 0, f"the start for the folder sharing msg ended with status {status}")
+    desk.wait_window(alarmkit.MAIN_TITLE, 10, first.pid, alarmkit.MAIN_SIZE, first)
+    desk.check(os.path.exists(saving), "the second start removed the running one's save")
+    first.end()
+
+
+def stranger_holds(path, theirs):
+    """Another user (nobody) locks the file at path: their own file, where the folder lets them
+    make it, or the user's, opened while an earlier version left it readable by all. Returns
+    their process, which holds the lock until it ends."""
+    fd = os.open(path, os.O_RDONLY | os.O_CREAT, 0o644)
+    try:
+        if theirs:
+            os.fchown(fd, 65534, 65534)
+        os.fchmod(fd, 0o644)
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return subprocess.Popen(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                 "sleep", "60"], pass_fds=(fd,), start_new_session=True)
+    finally:
+        os.close(fd)
+
+
+def strangers(desk, args, recorder):
+    """A lock in msg held by another user keeps the program from running no more: with their
+    own lock file it runs at once, with the user's own file (and a request file left by a run
+    ended by a signal) once the request went unanswered, and it says so. Not holding msg's lock,
+    it leaves the temporary files there alone. A later start hands over to it at once."""
+    for theirs in (True, False):
+        name = "stranger-theirs" if theirs else "stranger-held"
+        directory = alarmkit.program_dir(args.out, name)
+        msg = os.path.join(directory, "msg")
+        if not theirs:
+            earlier = alarmkit.start_klokkavard(desk, args.exe, directory, recorder,
+                                                name=name + "-earlier")
+            desk.wait_tray_icon(earlier, 20)
+            earlier.end()
+            log(f"left by a run ended by SIGTERM: {sorted(os.listdir(msg))}")
+        holder = stranger_holds(os.path.join(msg, ".klokkavard.lock"), theirs)
+        # Theirs may be a save in progress: only the holder of msg's lock clears such files.
+        saving = os.path.join(msg, ".klokkavard-y.tmp")
+        with open(saving, "wb") as f:
+            f.write(b"[date]\r\n")
+        try:
+            started = time.monotonic()
+            program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, name=name)
+            desk.wait_tray_icon(program, 20)
+            took = time.monotonic() - started
+            log(f"{name}: the tray icon came after {took:.1f} s")
+            desk.check(took < (3 if theirs else 10), f"{name}: the start took {took:.1f} s")
+            desk.check(os.path.exists(saving), f"{name}: the start removed a save in progress")
+            if not theirs:
+                desk.check("does not answer" in program.log_tail(),
+                           f"{name}: the start did not say why it keeps its lock elsewhere")
+            # The user's own lock answers at once: a later start hands over without waiting.
+            started = time.monotonic()
+            later = alarmkit.start_klokkavard(desk, args.exe, directory, recorder,
+                                              name=name + "-later")
+            status = later.wait_exit(10)
+            took = time.monotonic() - started
+            log(f"{name}: a later start ended with status {status} after {took:.1f} s")
+            desk.check(status == 0 and took < 3, f"{name}: the later start did not hand over")
+            desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
+            program.end()
+        finally:
+            holder.kill()
+            holder.wait()
+
+
+def not_answering(desk, args, recorder):
+    """The user's own program, stopped, does not answer: a second start does not run beside
+    it; it says why and ends with status 1."""
+    directory = alarmkit.program_dir(args.out, "stopped")
+    first = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, name="stopped")
+    desk.wait_tray_icon(first, 20)
+    os.kill(first.pid, signal.SIGSTOP)
+    try:
+        second = alarmkit.start_klokkavard(desk, args.exe, directory, recorder,
+                                           name="stopped-second")
+        try:
+            status = second.wait_exit(20)
+        finally:
+            second.end()
+        log(f"the start beside a stopped program ended with status {status}: "
+            f"{second.log_tail().strip()}")
+        desk.check(status == 1, f"the start beside a stopped program ended with {status}")
+        desk.check("does not answer" in second.log_tail(), "the start did not say why")
+    finally:
+        os.kill(first.pid, signal.SIGCONT)
+    first.end()
 
 
 def small_disk(path):
@@ -121,4 +238,4 @@ def full_disk(desk, args, recorder):
 
 
 if __name__ == "__main__":
-    sys.exit(harness.run(scenario, __doc__, time_limit=60))
+    sys.exit(harness.run(scenario, __doc__, time_limit=90))
