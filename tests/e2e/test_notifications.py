@@ -172,14 +172,15 @@ class Cases:
         program, directory = self.start([alarmkit.reminder_file("run", "До выхода")])
         alarmkit.wait_signal_window(self.desk, program, 10)
         note = wait_note(self.desk, self.bus, "До выхода", program)
+        # The running program keeps its request file in msg until it ends.
+        request = os.path.join(directory, "msg", ".klokkavard.show")
+        self.desk.check(os.path.exists(request), f"no request file {request} while running")
         os.kill(program.pid, signal.SIGTERM)
         status = program.wait_exit(10)
         log(f"exit status after SIGTERM: {status}")
         self.desk.wait_until("the notification withdrawn", lambda: closed(self.bus, note), 3)
         self.desk.check(status == 0, f"the program ended with status {status}")
-        left = [n for n in os.listdir(directory) if n.startswith(".klokkavard")]
-        self.desk.check(not [n for n in left if n.endswith(".show")],
-                        f"the request file was left: {left}")
+        self.desk.check(not os.path.exists(request), "the request file was left")
 
 
 def scenario(desk, args):
