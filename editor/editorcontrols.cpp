@@ -66,7 +66,7 @@ bool HasLongRun(QStringView shown)
 MessageTextBox::MessageTextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
-    // Deleting what parts two runs makes one of both.
+    // Deleting the space between two runs makes one long run.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (wordWrapMode() != QTextOption::WrapAnywhere && HasLongRun(document()->toRawText()))
             setWordWrapMode(QTextOption::WrapAnywhere);
