@@ -298,6 +298,7 @@ private slots:
     void longValuesFromAFileStayWhole();
     void longMessagesOpenQuicklyAndStayWhole_data();
     void longMessagesOpenQuicklyAndStayWhole();
+    void joiningTwoWordsIntoALongRunWrapsAnywhere();
     void textBoxesTakeOnlyCodePage1251_data();
     void textBoxesTakeOnlyCodePage1251();
     void keysThatTypeNothingStillWork();
@@ -961,6 +962,24 @@ void TestEditor::longMessagesOpenQuicklyAndStayWhole()
 
     QCOMPARE(f.saves, 1);
     QVERIFY(SectionLine(f.fileBytes(QStringLiteral("0")), "[msg]") == line);
+}
+
+void TestEditor::joiningTwoWordsIntoALongRunWrapsAnywhere()
+{
+    EditorFixture f;
+    const QString word(1000, u'x');
+    f.writeFile(QStringLiteral("0"), QStringList{"[date]", "always", "[time]", "run"} +
+                                         Tail(word + u' ' + word, "true", "off"));
+    EditorWindow *e = f.openEdit(QStringLiteral("0"));
+    MessageTextBox *box = Text1(e);
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setFocus();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(word.size()) + 1);
+    box->setTextCursor(cursor);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), word + word);
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
 }
 
 void TestEditor::textBoxesTakeOnlyCodePage1251_data()
