@@ -45,19 +45,56 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     emit released();
 }
 
+namespace {
+
+// Whether `shown` holds a run of characters longer than typing may make it, with no space, tab
+// or line break in it.
+bool HasLongRun(QStringView shown)
+{
+    qsizetype run = 0;
+    for (const QChar c : shown) {
+        const bool parts = c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator;
+        run = parts ? 0 : run + 1;
+        if (run > MessageTextBox::kMaxLength)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 MessageTextBox::MessageTextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    // Deleting the space between two runs makes one long run.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (wordWrapMode() != QTextOption::WrapAnywhere && HasLongRun(document()->toRawText()))
+            setWordWrapMode(QTextOption::WrapAnywhere);
+    });
 }
 
 QString MessageTextBox::text() const
 {
-    return FromDisplayText(toPlainText());
+    // Raw, as toPlainText() would make a no-break space a plain one.
+    QString shown = document()->toRawText();
+    return FromDisplayText(shown.replace(QChar::ParagraphSeparator, u'\n'));
 }
 
+// Wrapping at word boundaries, Qt takes in the whole next word before it sees that the word
+// is wider than the line and breaks it anywhere: a word of n characters is read again for
+// each of its lines, in time n² / line. A message from a file may be one word of nearly a
+// megabyte (a minute and more). A text with a run longer than typing makes wraps anywhere,
+// as such a run is broken anywhere in either mode.
 void MessageTextBox::setText(const QString &text)
 {
-    setPlainText(ToDisplayText(text));
+    const QString shown = ToDisplayText(text);
+    const bool longRun = HasLongRun(shown);
+    // Never, even for a moment, a long run laid out at word boundaries.
+    if (longRun)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    setPlainText(shown);
+    if (!longRun)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_designText.clear();
 }
 
@@ -127,19 +164,28 @@ void MessageTextBox::insertFromMimeData(const QMimeData *source)
 void MessageTextBox::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    const bool inserts = !command && !typed.isEmpty() &&
-                         (typed[0].isPrint() || typed[0] == u'\r' || typed[0] == u'\n');
-    if (inserts) {
-        const QString fits = fitting(typed);
-        if (fits.size() < typed.size()) {
-            if (!fits.isEmpty())
-                textCursor().insertText(fits);
-            event->accept();
-            return;
-        }
+    const bool lineBreak = typed.startsWith(u'\r') || typed.startsWith(u'\n');
+    // A control character (Backspace, Tab, Escape, Ctrl+A) types nothing here: such a key goes
+    // on as it is. Any other text, whatever the modifiers, is cut as a paste is.
+    if (typed.isEmpty() || (!lineBreak && typed[0].category() == QChar::Other_Control)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    const QString fits = fitting(typed);
+    if (fits == ToDisplayText(typed)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (lineBreak) {
+        event->accept(); // no room: Return would break the line by its key alone
+        return;
+    }
+    // The key goes on with what is left of its text, so that its shortcut still works.
+    QKeyEvent cut(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                  event->nativeVirtualKey(), event->nativeModifiers(), fits, event->isAutoRepeat(),
+                  quint16(event->count()), event->device());
+    QPlainTextEdit::keyPressEvent(&cut);
+    event->setAccepted(cut.isAccepted());
 }
 
 void MessageTextBox::inputMethodEvent(QInputMethodEvent *event)

@@ -36,7 +36,8 @@ private:
 // The message box of the editor. Its text has its line breaks as CR LF pairs, and it holds
 // at most kMaxLength characters counted so (a line break is two): what the user types or
 // pastes beyond that is cut off, and so is every character that code page 1251 cannot hold.
-// A text set by the program is shown whole.
+// A text set by the program is shown whole, and comes back unchanged. A text with a run of more
+// than kMaxLength characters without a space wraps anywhere, so that it is laid out in time.
 class MessageTextBox : public QPlainTextEdit
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "dialogs/messagecatalogue.h"
 #include "editor/editorwindow.h"
 #include "reminders/codepage1251.h"
+#include "reminders/reminderfile.h"
 #include "reminders/remindertable.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/gui/controls.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <span>
 
 namespace {
@@ -86,15 +88,30 @@ void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseRelease(widget, button);
 }
 
-// Typed key by key; QTest's own typing knows only Latin-1.
+// Typed key by key, one character to a key as a keyboard sends it (a character beyond the first
+// plane is a surrogate pair); QTest's own typing knows only Latin-1.
 void Type(QWidget *widget, const QString &text)
 {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, length);
+        i += length - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// The line after `section` in a reminder file's bytes, still in code page 1251.
+QByteArray SectionLine(const QByteArray &file, const QByteArray &section)
+{
+    const QByteArray head = "\r\n" + section + "\r\n";
+    const qsizetype start = file.indexOf(head);
+    if (start < 0)
+        return "(no " + section + ")";
+    const qsizetype from = start + head.size();
+    return file.mid(from, file.indexOf("\r\n", from) - from);
 }
 
 // The lines after the date and time sections of a file the program wrote.
@@ -279,8 +296,12 @@ private slots:
     void textBoxesCutAtTheirLimit();
     void longValuesFromAFileStayWhole_data();
     void longValuesFromAFileStayWhole();
+    void longMessagesOpenQuicklyAndStayWhole_data();
+    void longMessagesOpenQuicklyAndStayWhole();
+    void joiningTwoWordsIntoALongRunWrapsAnywhere();
     void textBoxesTakeOnlyCodePage1251_data();
     void textBoxesTakeOnlyCodePage1251();
+    void keysThatTypeNothingStillWork();
     void designMessageGivesWayToTyping_data();
     void designMessageGivesWayToTyping();
     void tabGoesThroughInReadingOrder();
@@ -893,6 +914,74 @@ void TestEditor::longValuesFromAFileStayWhole()
     QVERIFY(saved.contains(sound.left(1000)) && saved.contains(message.left(1000)));
 }
 
+void TestEditor::longMessagesOpenQuicklyAndStayWhole_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("wrapsAtWords");
+    QString words;
+    while (words.size() < 900'000)
+        words += QStringLiteral("слово ");
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            everyByte += char(b);
+    }
+    QTest::newRow("one word of 900,000 x")
+        << QStringLiteral("Начало ") + QString(900'000, u'x') + QStringLiteral(" КОНЕЦ") << false;
+    QTest::newRow("900 KiB of Ж") << QString(900 * 1024, QChar(0x0416)) << false;
+    QTest::newRow("900,000 characters in words") << words << true;
+    QTest::newRow("a word as long as typing makes it") << QString(1024, u'x') << true;
+    QTest::newRow("every byte but CR and LF") << DecodeCp1251(everyByte) << true;
+}
+
+// Laid out at word boundaries, a word longer than a line is looked through again for every
+// line it takes: the time grows with the square of its length. However long the message the
+// reader takes, the editor opens and saves it quickly, and Ok without an edit writes it back
+// byte for byte.
+void TestEditor::longMessagesOpenQuicklyAndStayWhole()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, wrapsAtWords);
+    EditorFixture f;
+    f.writeFile(QStringLiteral("0"),
+                QStringList{"[date]", "always", "[time]", "run"} + Tail(message, "true", "off"));
+    const QByteArray line = SectionLine(f.fileBytes(QStringLiteral("0")), "[msg]");
+    QCOMPARE(line.size(), message.size());
+
+    const std::clock_t start = std::clock();
+    EditorWindow *e = f.openEdit(QStringLiteral("0"));
+    QApplication::processEvents();
+    Text1(e)->repaint(); // lays the message out
+    QVERIFY(Text1(e)->text() == message);
+    // Ordinary words still wrap at their ends; a message with a longer run wraps anywhere.
+    QCOMPARE(Text1(e)->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere, wrapsAtWords);
+    Click(Command1(e, 0));
+    QTRY_VERIFY(f.editor.isNull());
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    QVERIFY2(seconds < 10, qPrintable(QStringLiteral("open and Ok took %1 s").arg(seconds)));
+
+    QCOMPARE(f.saves, 1);
+    QVERIFY(SectionLine(f.fileBytes(QStringLiteral("0")), "[msg]") == line);
+}
+
+void TestEditor::joiningTwoWordsIntoALongRunWrapsAnywhere()
+{
+    EditorFixture f;
+    const QString word(1000, u'x');
+    f.writeFile(QStringLiteral("0"), QStringList{"[date]", "always", "[time]", "run"} +
+                                         Tail(word + u' ' + word, "true", "off"));
+    EditorWindow *e = f.openEdit(QStringLiteral("0"));
+    MessageTextBox *box = Text1(e);
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setFocus();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(word.size()) + 1);
+    box->setTextCursor(cursor);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), word + word);
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+}
+
 void TestEditor::textBoxesTakeOnlyCodePage1251_data()
 {
     QTest::addColumn<QString>("box");
@@ -924,6 +1013,20 @@ void TestEditor::textBoxesTakeOnlyCodePage1251_data()
                                               << "ime"
                                               << "/ä/б.wav"
                                               << "//б.wav";
+    // Characters beyond the first plane, format characters (right-to-left mark, zero-width
+    // space, right-to-left override) and one of the first plane, typed between A and B.
+    const std::pair<const char *, QString> strangers[] = {
+        {"U+1F600", QStringLiteral("😀")},     {"U+1D11E", QStringLiteral("𝄞")},
+        {"U+200F", QStringLiteral("\u200F")}, {"U+200B", QStringLiteral("\u200B")},
+        {"U+202E", QStringLiteral("\u202E")}, {"U+4E2D", QStringLiteral("中")}};
+    for (const auto &[name, stranger] : strangers) {
+        for (const char *box : {"Text1", "Text2"}) {
+            for (const char *how : {"type", "ime"}) {
+                QTest::addRow("%s, %s, A %s B", box, how, name)
+                    << box << how << QStringLiteral("A") + stranger + u'B' << "AB";
+            }
+        }
+    }
 }
 
 // What code page 1251 cannot hold would be saved as "?": the text boxes do not take it,
@@ -956,6 +1059,38 @@ void TestEditor::textBoxesTakeOnlyCodePage1251()
         Type(target, input);
     }
     QCOMPARE(box == u"Text1" ? Text1(e)->text() : Text2(e)->text(), kept);
+
+    Click(Command1(e, 0));
+    QCOMPARE(f.saves, 1);
+    const QByteArray saved = f.fileBytes(f.files().value(0));
+    QCOMPARE(SectionLine(saved, box == u"Text1" ? "[msg]" : "[sound]"),
+             EncodeCp1251(box == u"Text1" ? MessageToLine(kept) : kept));
+}
+
+// The keys that type no character of their own still work in the message box, around what it
+// does not take.
+void TestEditor::keysThatTypeNothingStillWork()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    MessageTextBox *box = Text1(e);
+    box->setFocus(Qt::TabFocusReason);
+    Type(box, QStringLiteral("AC"));
+    QTest::keyClick(box, Qt::Key_Left);
+    Type(box, QStringLiteral("😀B\u200B"));
+    QCOMPARE(box->text(), QStringLiteral("ABC"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), QStringLiteral("AB\r\nC"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("AC"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    Type(box, QStringLiteral("z"));
+    QCOMPARE(box->text(), QStringLiteral("z"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->text(), QStringLiteral("z"));
 }
 
 void TestEditor::designMessageGivesWayToTyping_data()
