@@ -1,10 +1,12 @@
 """A headless sway (wlroots) beside a Desktop, for what only shows on a wlroots compositor: mako,
-its usual notification server. sway will not run as root, so when the test runs as root, sway and
-the programs on it run as the user "nobody", in a home and runtime folder of theirs under the
-test's output. The
-test's pointer reaches it as a real pointer through wayvnc (RFB over a unix socket), since a
-headless compositor has no input devices of its own."""
+its usual notification server, and sway handing the keyboard to each new window. sway will not
+run as root, so when the test runs as root, sway and the programs on it run as the user "nobody",
+in a home and runtime folder of theirs under the test's output. sway's tree is read with swaymsg
+and keys are typed with wtype. A headless compositor has no input devices of its own: the test's
+pointer reaches it as a real pointer through wayvnc (RFB over a unix socket), started at the
+first click."""
 
+import contextlib
 import glob
 import json
 import os
@@ -21,35 +23,51 @@ BUTTONS = {1: 1, 2: 2, 3: 4}  # X11 button number → RFB button mask
 
 
 class Sway:
+    """A headless sway on the test's bus, and what runs on it, all as one user."""
+
     def __init__(self, desk, bus):
         self.desk, self.bus = desk, bus
         user = pwd.getpwnam(USER) if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         self._ids = user.pw_uid, user.pw_gid
-        self.display = None
-        self.home = os.path.join(desk.out_dir, "sway-home")
-        self.runtime = os.path.join(self.home, "run")
-        os.makedirs(self.runtime, mode=0o700)
-        for path in (self.home, self.runtime):
-            os.chown(path, *self._ids)
+        self.display = self.swaysock = None
+        self.home = self.own_folder(os.path.join(desk.out_dir, "sway-home"))
+        self.runtime = self.own_folder(os.path.join(self.home, "run"))
         config = os.path.join(self.home, "config")
         with open(config, "w") as f:
             f.write("xwayland disable\noutput HEADLESS-1 resolution {}x{}\n".format(*SCREEN))
-        sway = self.start([harness.find_tool("sway"), "-c", config], "sway",
-                          {"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-                           "WLR_RENDERER": "pixman"})
-        sockets = desk.wait_until("sway's socket", lambda: [
-            p for p in glob.glob(os.path.join(self.runtime, "wayland-*"))
-            if not p.endswith(".lock")], 20, program=sway)
-        self.display = os.path.basename(sockets[0])
-        desk.log(f"sway, headless, as {user.pw_name} (pid {sway.pid}) on {self.display}")
-        self._pointer = Pointer(self)
+        self.program = self.start([harness.find_tool("sway"), "-c", config], "sway",
+                                  {"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+                                   "WLR_RENDERER": "pixman"})
+
+        def sockets():
+            ipc = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+            display = [p for p in glob.glob(os.path.join(self.runtime, "wayland-*"))
+                       if not p.endswith(".lock")]
+            return (ipc[0], os.path.basename(display[0])) if ipc and display else None
+
+        self.swaysock, self.display = desk.wait_until("sway's sockets", sockets, 20,
+                                                      program=self.program)
+        desk.log(f"sway, headless, as {user.pw_name} (pid {self.program.pid}) on {self.display}")
+        self._pointer = None
+
+    def own_folder(self, path):
+        """Makes a folder of the user's own."""
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        os.chown(path, *self._ids)
+        return path
+
+    def give(self, path):
+        """Hands a folder the test made, with all in it, to the user."""
+        for root, folders, files in os.walk(path):
+            for name in [root] + [os.path.join(root, n) for n in folders + files]:
+                os.chown(name, *self._ids)
 
     def env(self, extra=None):
         """The environment of a program on this sway, as its user, on the test's bus."""
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
                "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8"}
         if self.display:
-            env["WAYLAND_DISPLAY"] = self.display
+            env.update(WAYLAND_DISPLAY=self.display, SWAYSOCK=self.swaysock)
         env.update(self.bus.env())
         env.update(extra or {})
         return env
@@ -58,8 +76,9 @@ class Sway:
         uid, gid = self._ids
         if uid == os.geteuid():
             return argv
+        # A change of user clears the signal the harness asks for when it dies: ask again.
         return [harness.find_tool("setpriv"), f"--reuid={uid}", f"--regid={gid}",
-                "--clear-groups", *argv]
+                "--clear-groups", "--pdeathsig", "KILL", *argv]
 
     def start(self, argv, name, env=None):
         return self.desk._spawn(self._as_user(argv), name, self.env(env))
@@ -68,8 +87,38 @@ class Sway:
         """Runs a client on this sway as its user; returns what it printed."""
         return self.bus.run_tool(self._as_user(argv), timeout, self.env())
 
+    def msg(self, *args):
+        """swaymsg with these arguments; returns what it printed."""
+        return self.run_tool([harness.find_tool("swaymsg"), *args])
+
+    def windows(self):
+        """The windows in sway's tree: (name, pid, focused)."""
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append((node.get("name"), node["pid"], node.get("focused", False)))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(json.loads(self.msg("-t", "get_tree")))
+        return found
+
+    def focused(self):
+        """The window with the keyboard: (name, pid), or None."""
+        return next(((name, pid) for name, pid, focused in self.windows() if focused), None)
+
+    def type(self, *keys):
+        """Types with a virtual keyboard (wtype's arguments) into the focused window."""
+        self.run_tool([harness.find_tool("wtype"), *keys])
+
     def click(self, x, y, button=1):
         """A click with a real pointer at x, y of the screen."""
+        # The first click starts wayvnc; so does one after the end of the wayvnc a case started.
+        if self._pointer is None or not self._pointer.program.running():
+            if self._pointer is not None:
+                self._pointer.close()
+            self._pointer = Pointer(self)
         self._pointer.click(x, y, BUTTONS[button])
 
 
@@ -79,7 +128,10 @@ class Pointer:
 
     def __init__(self, sway):
         path = os.path.join(sway.runtime, "vnc")
-        vnc = sway.start([harness.find_tool("wayvnc"), "--unix-socket", path], "wayvnc")
+        with contextlib.suppress(FileNotFoundError):
+            os.unlink(path)  # left by an earlier wayvnc
+        self.program = vnc = sway.start([harness.find_tool("wayvnc"), "--unix-socket", path],
+                                        "wayvnc")
         sway.desk.wait_until("wayvnc's socket", lambda: os.path.exists(path), 10, program=vnc)
         self._socket = socket.socket(socket.AF_UNIX)
         self._socket.settimeout(10)
@@ -98,6 +150,9 @@ class Pointer:
         self._read(16)  # pixel format
         self._read(struct.unpack(">I", self._read(4))[0])  # name
         sway.desk.log(f"pointer on sway through wayvnc (pid {vnc.pid}), {width}x{height}")
+
+    def close(self):
+        self._socket.close()
 
     def _read(self, count):
         data = b""
