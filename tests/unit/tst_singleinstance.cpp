@@ -95,12 +95,14 @@ Start StartElsewhere(const QString &programDir, const QStringList &places = {})
     return start;
 }
 
+#ifdef Q_OS_UNIX
 // Whether the lock at `path` is held by someone, this process included.
 bool IsHeld(const QString &path)
 {
     InstanceLock probe;
     return probe.lock(path) == InstanceLock::Result::HeldElsewhere;
 }
+#endif
 
 } // namespace
 
