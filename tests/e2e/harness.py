@@ -17,8 +17,10 @@ import re
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -1035,10 +1037,54 @@ def horizontal_rules(image, margin=2):
 # Running a scenario
 
 
-def run(scenario, description, time_limit=60, x11_tray=True, screen="1024x768x24"):
+def _reachable_by_others(path):
+    """Whether another user may pass through every folder above path."""
+    path = os.path.abspath(path)
+    while os.path.dirname(path) != path:
+        path = os.path.dirname(path)
+        if not os.stat(path).st_mode & stat.S_IXOTH:
+            return False
+    return True
+
+
+def _lend_to_other_users(args):
+    """Where the build lies in a folder closed to other users (a checkout in root's home), a
+    scenario that runs programs as another user works in a folder of /tmp instead, with a copy
+    of the program and its sound module; what it leaves there is copied back to args.out.
+    Returns that folder, or None where none is needed."""
+    if _reachable_by_others(args.out):
+        return None
+    lent = tempfile.mkdtemp(prefix="klokkavard-e2e-")
+    os.chmod(lent, 0o755)
+    program = os.path.join(lent, "bin")
+    os.makedirs(program)
+    for path in [args.exe] + glob.glob(os.path.join(os.path.dirname(args.exe),
+                                                    "klokkavard_sound*")):
+        shutil.copy2(path, program)
+    args.exe = os.path.join(program, os.path.basename(args.exe))
+    args.out = os.path.join(lent, "out")
+    os.makedirs(args.out)
+    return lent
+
+
+def _give_back(lent, out):
+    """Copies what a scenario left in a lent folder to its own output folder (plain files and
+    folders; sockets and the like stay behind) and removes the lent folder."""
+    def specials(folder, names):
+        return [n for n in names if not (os.path.isfile(os.path.join(folder, n)) or
+                                         os.path.isdir(os.path.join(folder, n)))]
+
+    shutil.copytree(os.path.join(lent, "out"), out, symlinks=True, ignore=specials,
+                    dirs_exist_ok=True)
+    shutil.rmtree(lent, ignore_errors=True)
+
+
+def run(scenario, description, time_limit=60, x11_tray=True, screen="1024x768x24",
+        other_user=False):
     """Runs scenario(desktop, args) on a fresh Desktop (with an X11 tray, or none; a screen of
     Xvfb's WIDTHxHEIGHTxDEPTH) within time_limit seconds and returns the exit status for ctest.
-    Command line: --out DIR (emptied first), --exe PATH, --wm NAME."""
+    other_user: the scenario runs programs as another user, who must reach the program and
+    the output folder. Command line: --out DIR (emptied first), --exe PATH, --wm NAME."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--out", required=True, help="output folder of this test")
     parser.add_argument("--exe", required=True, help="the program under test")
@@ -1049,6 +1095,8 @@ def run(scenario, description, time_limit=60, x11_tray=True, screen="1024x768x24
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
+    out = args.out
+    lent = _lend_to_other_users(args) if other_user else None
 
     def interrupt(signum, _frame):
         raise _Interrupted(signal.Signals(signum).name)
@@ -1080,6 +1128,8 @@ def run(scenario, description, time_limit=60, x11_tray=True, screen="1024x768x24
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         desktop.close()
+        if lent:
+            _give_back(lent, out)
     print(f"{'PASS' if status == 0 else 'FAIL'} in {time.monotonic() - started:.1f} s; "
-          f"output in {args.out}", flush=True)
+          f"output in {out}", flush=True)
     return status

@@ -91,4 +91,4 @@ def scenario(desk, args):
 
 
 if __name__ == "__main__":
-    sys.exit(harness.run(scenario, __doc__, time_limit=120))
+    sys.exit(harness.run(scenario, __doc__, time_limit=120, other_user=True))

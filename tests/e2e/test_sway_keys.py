@@ -106,4 +106,4 @@ def scenario(desk, args):
 
 
 if __name__ == "__main__":
-    sys.exit(harness.run(scenario, __doc__, time_limit=75, x11_tray=False))
+    sys.exit(harness.run(scenario, __doc__, time_limit=75, x11_tray=False, other_user=True))
