@@ -141,8 +141,9 @@ void SingleInstance::listenForRequests(Held &held)
     if (requests.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         requests.close();
-        // A request set in between is newer than now: it is answered once the watch is on.
-        held.answered = std::min(ModificationTime(held.requestFile), QDateTime::currentDateTime());
+        // Only file times are compared: the program's clock may be set apart from the file
+        // system's. A request set before the watch is on is answered then.
+        held.answered = ModificationTime(held.requestFile);
         m_watcher.addPath(held.requestFile);
         if (ModificationTime(held.requestFile) > held.answered)
             QMetaObject::invokeMethod(
