@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +120,8 @@ void TestFiredStore::untrustedStoreIsIgnored()
     } else if (kind == u"huge") {
         QVERIFY(WriteBytes(path, good + QByteArray(2 << 20, ' ')));
     } else if (kind == u"link") {
+        if (QSysInfo::productType() == QLatin1String("windows"))
+            QSKIP("a link on Windows is a shortcut file (.lnk), a plain file to the store");
         QVERIFY(WriteBytes(elsewhere, good));
         QVERIFY(QFile::link(elsewhere, path));
     } else if (kind == u"fifo") {
