@@ -3,6 +3,7 @@ them, a shutdown recorder of the test's own, and starting Klokkavard with both."
 
 import calendar
 import os
+import signal
 import stat
 import time
 
@@ -224,6 +225,19 @@ class NotifiedAlarms:
             failures.append(str(failure).split("\n")[0])
         if failures:
             desk.fail("; ".join(failures))
+
+    def check_ended_by(self, signum):
+        """Sends the program a signal: it must end with status 0 and leave no notification."""
+        name = signal.Signals(signum).name
+        self.program.popen.send_signal(signum)
+        status = self.program.wait_exit(10)
+        try:
+            self.server.wait_shown(0, 5)
+            gone = ""
+        except harness.Failure as failure:
+            gone = str(failure).split("\n")[0]
+        self.desk.check(status == 0 and not gone, f"after {name} the program ended with status "
+                        f"{status}" + (f", and {gone}" if gone else ""))
 
     def wait_windows(self, count, timeout):
         """Waits until the program shows count message windows; returns them."""

@@ -59,17 +59,8 @@ def window_ok(desk, bus, args):
 
 def ended_by(signum):
     def try_signal(desk, bus, args):
-        name = signal.Signals(signum).name
-        case = start(desk, bus, args, name.lower(), TEXTS[:1])
-        case.program.popen.send_signal(signum)
-        status = case.program.wait_exit(10)
-        try:
-            case.server.wait_shown(0, 5)
-            gone = ""
-        except harness.Failure as failure:
-            gone = str(failure).split("\n")[0]
-        desk.check(status == 0 and not gone, f"after {name} the program ended with status "
-                   f"{status}" + (f", and {gone}" if gone else ""))
+        case = start(desk, bus, args, signal.Signals(signum).name.lower(), TEXTS[:1])
+        case.check_ended_by(signum)
     return try_signal
 
 

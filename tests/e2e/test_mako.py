@@ -46,16 +46,7 @@ def window_ok(desk, bus, sway, args):
 
 
 def sigterm(desk, bus, sway, args):
-    case = start(desk, bus, sway, args, "sigterm", TEXTS[:1])
-    case.program.popen.send_signal(signal.SIGTERM)
-    status = case.program.wait_exit(10)
-    try:
-        case.server.wait_shown(0, 5)
-        gone = ""
-    except harness.Failure as failure:
-        gone = str(failure).split("\n")[0]
-    desk.check(status == 0 and not gone, f"after SIGTERM the program ended with status {status}"
-               + (f", and {gone}" if gone else ""))
+    start(desk, bus, sway, args, "sigterm", TEXTS[:1]).check_ended_by(signal.SIGTERM)
 
 
 def three_at_once(desk, bus, sway, args):
