@@ -17,9 +17,11 @@ public:
     // it; by default the user this program runs as.
     explicit FiredStore(const QString &path);
     FiredStore(const QString &path, uint ownerId);
+    virtual ~FiredStore() = default;
 
     QHash<QString, qint64> load() const;
-    bool save(const QHash<QString, qint64> &fired) const;
+    // Virtual for tests that count the writes.
+    virtual bool save(const QHash<QString, qint64> &fired) const;
 
     const QString &path() const { return m_path; }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -241,10 +242,11 @@ void Scheduler::CheckDueReminders()
             LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
             catchUp(sinceBefore, since, now);
     }
-    if (m_generation != generation)
-        return;
-    const Minutes due = Minutes::of(now);
-    walkSwitchedOnRows([&](int i) { fireOnTime(i, due); });
+    if (m_generation == generation) {
+        const Minutes due = Minutes::of(now);
+        walkSwitchedOnRows([&](int i) { fireOnTime(i, due); });
+    }
+    finishPass();
 }
 
 void Scheduler::CheckStartupReminders()
@@ -303,6 +305,7 @@ void Scheduler::FireReminder(int index)
     recall();
     if (m_table.hasRow(index))
         fireOnTime(index, Minutes::of(m_clock.now()));
+    finishPass();
 }
 
 void Scheduler::fireOnTime(int index, const Minutes &due)
@@ -357,14 +360,28 @@ void Scheduler::remember(const QString &occurrence)
     m_fired.insert(occurrence, Fired{m_clock.monotonicMs(), m_clock.now().toMSecsSinceEpoch()});
 }
 
-void Scheduler::keep() const
+void Scheduler::keep()
 {
     if (!m_store)
         return;
+    if (m_keptThisPass) {
+        m_unkept = true;
+        return;
+    }
+    m_keptThisPass = true;
     QHash<QString, qint64> kept;
     for (auto it = m_fired.begin(); it != m_fired.end(); ++it)
         kept.insert(it.key(), it->wallMs);
     m_store->save(kept);
+}
+
+void Scheduler::finishPass()
+{
+    const bool unkept = std::exchange(m_unkept, false);
+    m_keptThisPass = false;
+    if (unkept)
+        keep();
+    m_keptThisPass = false;
 }
 
 // Kept occurrences are as old as the wall clock says; one that the clock, set back since,

@@ -69,8 +69,12 @@ private:
     template <typename Take>
     void forEachUnfired(int index, const Minutes &minutes, Take take) const;
     void remember(const QString &occurrence);
-    // Hands what has fired to the store, before the actions of a firing start.
-    void keep() const;
+    // Hands what has fired to the store: at the first firing of a pass before its actions
+    // start, so that a crash in them never rings it again at the next start; later firings of
+    // the same pass are written once, at its end (finishPass), as a write per firing would
+    // rewrite the whole store for each of thousands of reminders caught up after a sleep.
+    void keep();
+    void finishPass();
     // Takes up what the store kept from an earlier run, once, at the first look at the clock.
     void recall();
     void forgetOld(qint64 monotonicMs);
@@ -82,6 +86,8 @@ private:
     AlarmActions &m_actions;
     const FiredStore *m_store;
     bool m_recalled = false;
+    bool m_keptThisPass = false; // the store was written in the pass under way
+    bool m_unkept = false;       // something fired since
     // The occurrences that have fired, with the times they fired at.
     QHash<QString, Fired> m_fired;
     qint64 m_forgottenAt = 0;

@@ -77,6 +77,8 @@ private slots:
     void untrustedStoreIsIgnored();
     void fullDiskKeepsTheOldStore();
     void keepsOnlyTheLastDay();
+    void manyFiringsWriteTheStoreOnce_data();
+    void manyFiringsWriteTheStoreOnce();
 };
 
 void TestFiredStore::untrustedStoreIsIgnored_data()
@@ -183,6 +185,59 @@ void TestFiredStore::keepsOnlyTheLastDay()
     QCOMPARE(store.load().keys(), QStringList{kTen});
     QCOMPARE(Program(store, kDay.addDays(2), QTime(10, 0, 1)).tick(), kRings);
     QCOMPARE(store.load().keys(), QStringList{QStringLiteral("0/2024-03-07 10:00")});
+}
+
+namespace {
+
+// A store that counts its writes.
+struct CountingStore : FiredStore
+{
+    using FiredStore::FiredStore;
+    bool save(const QHash<QString, qint64> &fired) const override
+    {
+        ++saves;
+        return FiredStore::save(fired);
+    }
+    mutable int saves = 0;
+};
+
+} // namespace
+
+void TestFiredStore::manyFiringsWriteTheStoreOnce_data()
+{
+    QTest::addColumn<bool>("late"); // caught up after a sleep over 10:00, or on time
+    QTest::newRow("on time") << false;
+    QTest::newRow("after a sleep") << true;
+}
+
+// Thousands of reminders due in one pass: the store is written before the first one's actions
+// and once more at the end of the pass, not once for each (each write is the whole store).
+void TestFiredStore::manyFiringsWriteTheStoreOnce()
+{
+    QFETCH(bool, late);
+    constexpr int kRows = 2000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const CountingStore store(dir.filePath(QStringLiteral(".klokkavard-fired")));
+    Program program(store, kDay, late ? QTime(9, 59, 59) : QTime(10, 0));
+    TableRow ten;
+    ten.timeRule = QStringLiteral("10:00");
+    ten.message = QStringLiteral("ten");
+    for (int i = 1; i < kRows; ++i)
+        AppendRow(program.table, ten);
+    if (late) {
+        QCOMPARE(program.tick(), QStringList());
+        program.clock.setWall(program.clock.now().addSecs(3600)); // asleep until 11:00
+        program.clock.advanceMs(500);
+    }
+    QCOMPARE(program.tick().size(), kRows);
+    QCOMPARE(store.saves, 2);
+    QCOMPARE(store.load().size(), kRows);
+    // A restart fires none of them again.
+    Program again(store, kDay, QTime(10, 0, 30));
+    for (int i = 1; i < kRows; ++i)
+        AppendRow(again.table, ten);
+    QCOMPARE(again.tick(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFiredStore)
