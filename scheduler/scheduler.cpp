@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -362,26 +361,29 @@ void Scheduler::remember(const QString &occurrence)
 
 void Scheduler::keep()
 {
-    if (!m_store)
-        return;
     if (m_keptThisPass) {
         m_unkept = true;
         return;
     }
     m_keptThisPass = true;
-    QHash<QString, qint64> kept;
-    for (auto it = m_fired.begin(); it != m_fired.end(); ++it)
-        kept.insert(it.key(), it->wallMs);
-    m_store->save(kept);
+    writeStore();
 }
 
 void Scheduler::finishPass()
 {
-    const bool unkept = std::exchange(m_unkept, false);
-    m_keptThisPass = false;
-    if (unkept)
-        keep();
-    m_keptThisPass = false;
+    if (m_unkept)
+        writeStore();
+    m_keptThisPass = m_unkept = false;
+}
+
+void Scheduler::writeStore() const
+{
+    if (!m_store)
+        return;
+    QHash<QString, qint64> kept;
+    for (auto it = m_fired.begin(); it != m_fired.end(); ++it)
+        kept.insert(it.key(), it->wallMs);
+    m_store->save(kept);
 }
 
 // Kept occurrences are as old as the wall clock says; one that the clock, set back since,

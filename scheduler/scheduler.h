@@ -75,6 +75,7 @@ private:
     // rewrite the whole store for each of thousands of reminders caught up after a sleep.
     void keep();
     void finishPass();
+    void writeStore() const;
     // Takes up what the store kept from an earlier run, once, at the first look at the clock.
     void recall();
     void forgetOld(qint64 monotonicMs);
