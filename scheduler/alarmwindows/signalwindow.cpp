@@ -45,7 +45,6 @@ void SignalWindow::setMessage(const QString &text, const QTime &due)
     m_message->setText(ToDisplayText(text));
     m_lateLine->setText(due.isValid() ? LateLine(due) : QString());
     m_lateLine->setVisible(due.isValid());
-    IgnoreKeysUntilClicked(this); // a new alarm, which the user may not have seen yet
 }
 
 QString SignalWindow::LateLine(const QTime &due)
