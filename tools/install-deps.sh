@@ -11,7 +11,7 @@ build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libx
     qt6-wayland)
 test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
-    python3 libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace
+    python3 python3-xlib libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace
     dbus-daemon python3-dbus python3-gi weston
     # Real notification servers: dunst on X11; mako on a headless sway, reached through wayvnc.
     # Keys typed on sway: the compositor, a terminal, and typing into it.

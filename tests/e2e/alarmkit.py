@@ -13,18 +13,25 @@ RULE = "." * 44
 
 
 def px(twips):
-    return round(twips / 15)
+    """A place or size in twips (whole numbers) as the program turns it into pixels: 15 to a
+    pixel, rounded to the nearest."""
+    return (twips + 7) // 15
+
+
+def centre(left, top, width, height):
+    """The centre of a control placed in twips, in pixels from its window's top left corner."""
+    return px(left) + px(width) // 2, px(top) + px(height) // 2
 
 
 # frmSignal after its load steps, and its "Ok" button's centre.
 SIGNAL_TITLE = "Сообщение"
 SIGNAL_SIZE = (px(7395), px(5955))
-SIGNAL_OK = (px(6120 + 1155 / 2), px(5460 + 375 / 2))
+SIGNAL_OK = centre(6120, 5460, 1155, 375)
 # frmOff and the centres of its two buttons.
 OFF_TITLE = "Отключение компьютера"
 OFF_SIZE = (px(6360), px(2430))
-OFF_SHUT_DOWN = (px(1200 + 1815 / 2), px(1800 + 375 / 2))
-OFF_CANCEL = (px(3120 + 1815 / 2), px(1800 + 375 / 2))
+OFF_SHUT_DOWN = centre(1200, 1800, 1815, 375)
+OFF_CANCEL = centre(3120, 1800, 1815, 375)
 # The main window.
 MAIN_TITLE = "Klokkavard"
 MAIN_SIZE = (px(7390), px(5960))

@@ -11,7 +11,7 @@ import sys
 import alarmkit
 import harness
 from harness import log
-from test_alarm_minimise import minimised, window_state
+from windowkit import minimised, window_state
 
 DAY = "2024-03-14"
 LINES = ["Утренняя зарядка"]

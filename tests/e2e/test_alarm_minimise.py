@@ -6,12 +6,12 @@ window and countdown of an earlier reminder, fired in the same pass or a tick be
 are kept in the output folder."""
 
 import os
-import re
 import sys
 
 import alarmkit
 import harness
 from harness import log
+from windowkit import minimised, window_state
 
 LINES = ["Сделать перерыв"]
 START = "2024-03-14 09:04:57"  # for the reminder at 9:05
@@ -27,20 +27,6 @@ CASES = [
         alarmkit.reminder_file("run", "\n".join(LINES), off_comp=True),
         alarmkit.reminder_file("9:05", win_msg=False, hide_win=True)], True, START),
 ]
-
-
-def window_state(desk, window):
-    """("Normal" / "Iconic" / "Withdrawn" / "", _NET_WM_STATE names) of a client window."""
-    text = desk.run_tool([harness.find_tool("xprop"), "-id", str(window), "WM_STATE",
-                          "_NET_WM_STATE"])
-    state = re.search(r"window state:\s*(\w+)", text)
-    net = re.search(r"_NET_WM_STATE\(ATOM\) = (.*)", text)
-    return (state.group(1) if state else "",
-            [a.strip() for a in net.group(1).split(",")] if net else [])
-
-
-def minimised(state):
-    return state[0] == "Iconic" or "_NET_WM_STATE_HIDDEN" in state[1]
 
 
 def try_case(desk, args, case, reminders, with_countdown, start):

@@ -10,7 +10,7 @@ import time
 
 import alarmkit
 import harness
-import test_editor
+import windowkit
 from harness import log
 
 START = "2024-03-14 09:04:55"
@@ -32,12 +32,12 @@ def scenario(desk, args):
     desk.act_on_tray_icon(program, desk.right_click,
                           lambda: (desk.popups(program.pid) or [None])[0], "menu")
     desk.key("Down", "Down", "Return")
-    editor = desk.wait_window(test_editor.NEW_TITLE, 10, program.pid, test_editor.EDITOR_SIZE,
+    editor = desk.wait_window(windowkit.NEW_TITLE, 10, program.pid, windowkit.EDITOR_SIZE,
                               program)
-    test_editor.settled(desk, editor)
-    desk.click(editor, *test_editor.EDITOR_OK)
+    windowkit.settled(desk, editor)
+    desk.click(editor, *windowkit.EDITOR_OK)
     msg = os.path.join(directory, "msg")
-    test_editor.wait_files(desk, msg, ["0", "1"], "new file msg/1")
+    windowkit.wait_files(desk, msg, ["0", "1"], "new file msg/1")
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
     reloaded = time.monotonic() - started
     log(f"reloaded {reloaded:.1f} s after a start at {START}")

@@ -17,7 +17,7 @@ import alarmkit
 import dbusdesk
 import harness
 from harness import log
-from test_windows_drag import drag
+from windowkit import drag
 
 START = "2024-03-14 09:04:27"  # 9:05 comes once the tray scenarios are done
 AT_START = ["Позвонить маме", "Купить хлеб"]

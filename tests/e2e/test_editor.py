@@ -16,41 +16,19 @@ import time
 
 import alarmkit
 import harness
+from alarmkit import centre, px
 from harness import log
-
-
-def px(twips):
-    """A place in twips as the program turns it into pixels."""
-    return (twips + 7) // 15
-
-
-def centre(left, top, width, height):
-    """The centre of a control placed in twips."""
-    return px(left) + px(width) // 2, px(top) + px(height) // 2
-
+from windowkit import (BOX_SIZE, DELETE_BUTTON, EDIT_BUTTON, EDIT_TITLE, EDITOR_OK,
+                       EDITOR_SIZE, FIRST_LINE, NEW_TITLE, YES_BUTTON, msg_files, settled,
+                       wait_files, wait_shown_lines)
 
 # The editor frmSet.
-NEW_TITLE = "Новая запись"
-EDIT_TITLE = "Редактирование записи"
-EDITOR_SIZE = (px(5520), px(5625))
 ARROW = (11, 10)  # the arrow pictures' size in pixels
 DAY_UP = (px(660) + ARROW[0] // 2, px(840) + ARROW[1] // 2)  # picDownUp(0)
 MONTH_UP = (px(1770) + ARROW[0] // 2, px(840) + ARROW[1] // 2)  # picDownUp(3)
 HOUR_UP = (px(4185) + ARROW[0] // 2, px(840) + ARROW[1] // 2)  # picDownUp(8)
 DAY_MONTH = (px(285) + 6, px(1320 + 240) + 6)  # picChDate(1), a 12-pixel circle
 MESSAGE_BOX = centre(360, 3000, 4770, 615)  # Text1
-EDITOR_OK = centre(3060, 5100, 1095, 375)  # Command1(0)
-
-# The main window frmMain.
-MAIN_SIZE = alarmkit.MAIN_SIZE
-LIST = (px(120), px(1020), px(7160), px(4350))  # List1: left, top, width, height
-FIRST_LINE = (px(120) + 160, px(1020) + 10)  # on the words of line 0, clear of its check box
-EDIT_BUTTON = centre(1560, 560, 1455, 375)  # Command1(1)
-DELETE_BUTTON = centre(3000, 560, 1455, 375)  # Command1(2)
-
-# The message box of message 1: "Да" is Command1(0).
-BOX_SIZE = (px(5340), px(2220))
-YES_BUTTON = centre(2880, 1680, 1095, 375)
 
 MESSAGE = ["Купить цветы", "Поздравить маму"]
 
@@ -98,47 +76,6 @@ def listed(exe, directory):
     return result.stdout.decode("utf-8").splitlines()
 
 
-def shown_lines(desk, window, shot):
-    """The lines the main window's list shows, read by OCR right of the check boxes."""
-    path = desk.screenshot(shot, window)
-    left, top, width, height = LIST
-    crop = os.path.join(desk.out_dir, shot + "-list.png")
-    subprocess.run([harness.find_tool("convert"), path, "-crop",
-                    f"{width - 24}x{height - 4}+{left + 20}+{top + 2}", "+repage", crop],
-                   check=True, capture_output=True, timeout=30)
-    return [text for text, _, _ in harness.read_lines(crop, "rus")]
-
-
-def wait_shown_lines(desk, window, shot, wanted):
-    """Waits until the main window's list reads the wanted lines (it may be painted a moment
-    after it is mapped)."""
-    seen = []
-
-    def reads():
-        seen.append(shown_lines(desk, window, shot))
-        return len(seen[-1]) == len(wanted) and all(map(harness.same_text, seen[-1], wanted))
-
-    try:
-        desk.wait_until(f"list reading {wanted}", reads, 5, interval=0.2)
-    except harness.Failure as failure:
-        raise harness.Failure(f"the main window's list reads {seen[-1]}, wanted {wanted} "
-                              f"({shot}.png)\n{failure}") from None
-
-
-def settled(desk, window, timeout=5):
-    """Waits until the window is shown and has stopped moving (the window manager may place it
-    again after mapping); returns its geometry."""
-    seen = []
-
-    def still():
-        geometry = desk.x.geometry(window) if desk.x.viewable(window) else None
-        seen.append(geometry)
-        return geometry is not None and seen[-3:] == [geometry] * 3
-
-    desk.wait_until(f"window 0x{window:x} shown and at rest", still, timeout, interval=0.05)
-    return seen[-1]
-
-
 def step(desk, window, arrow, count=1):
     """Clicks an arrow count times. Each press is released at once: a press held 250 ms would
     step once more."""
@@ -146,17 +83,6 @@ def step(desk, window, arrow, count=1):
     for _ in range(count):
         steps += ["mousedown", 1, "mouseup", 1, "sleep", 0.05]
     desk.xdotool(*steps)
-
-
-def msg_files(msg):
-    """The files in msg, but for the program's own: the lock, the request file beside it and
-    the file of what has fired."""
-    return sorted(set(os.listdir(msg)) - {".klokkavard.lock", ".klokkavard.show",
-                                          ".klokkavard-fired"})
-
-
-def wait_files(desk, msg, wanted, what, timeout=10):
-    desk.wait_until(what, lambda: msg_files(msg) == wanted, timeout)
 
 
 def scenario(desk, args):
@@ -195,7 +121,7 @@ def scenario(desk, args):
     desk.click(editor, *EDITOR_OK)
 
     wait_files(desk, msg, ["0"], "new file msg/0")
-    main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, MAIN_SIZE, program)
+    main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
     desk.wait_window_gone(editor, 5)
     settled(desk, main)
     wait_shown_lines(desk, main, "main-window-new", ["08 марта в 8:00"])
@@ -217,7 +143,7 @@ def scenario(desk, args):
     desk.check(msg_files(msg) == ["0"], f"msg holds {msg_files(msg)}")
     check_file(desk, os.path.join(msg, "0"), "9:00", before_ok)
     desk.wait_window_gone(editor, 5)
-    main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, MAIN_SIZE, program)
+    main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
     settled(desk, main)
     wait_shown_lines(desk, main, "main-window-edited", ["08 марта в 9:00"])
 

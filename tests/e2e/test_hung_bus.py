@@ -12,7 +12,7 @@ import alarmkit
 import dbusdesk
 import harness
 from harness import log
-from test_notifications import pixel
+from windowkit import pixel
 
 
 def scenario(desk, args):

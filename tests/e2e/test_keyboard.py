@@ -12,7 +12,7 @@ import time
 
 import alarmkit
 import harness
-import test_editor
+import windowkit
 from harness import log
 
 MESSAGE = "Купить хлеб"
@@ -52,9 +52,9 @@ def scenario(desk, args):
     menu = menu_on_release(desk, program)
     desk.screenshot("menu", menu)
     desk.key("Down", "Down", "Return")  # "Новая запись"
-    editor = desk.wait_window(test_editor.NEW_TITLE, 10, program.pid, test_editor.EDITOR_SIZE,
+    editor = desk.wait_window(windowkit.NEW_TITLE, 10, program.pid, windowkit.EDITOR_SIZE,
                               program)
-    test_editor.settled(desk, editor)
+    windowkit.settled(desk, editor)
     desk.screenshot("editor-opened", editor)
 
     # Day 01 → 08, month января → марта, the year as it is, hour 00 → 08, minute 00 → 30.
@@ -71,7 +71,7 @@ def scenario(desk, args):
     before_ok = time.time()
     desk.key("Tab", "Tab", "Return")  # past "Выключить компьютер" to Ok
 
-    test_editor.wait_files(desk, msg, ["0"], "new file msg/0")
+    windowkit.wait_files(desk, msg, ["0"], "new file msg/0")
     with open(os.path.join(msg, "0"), "rb") as f:
         lines = f.read().decode("cp1251").split("\r\n")
     want = ["[date]", "day&month", "08.03", "[time]", "8:30", "[select]", "ok", "[msg]", MESSAGE,
@@ -82,8 +82,8 @@ def scenario(desk, args):
     desk.check(os.path.getmtime(os.path.join(msg, "0")) >= before_ok - 2, "msg/0 is old")
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
     desk.wait_window_gone(editor, 5)
-    test_editor.settled(desk, main)
-    test_editor.wait_shown_lines(desk, main, "main-window", ["08 марта в 8:30"])
+    windowkit.settled(desk, main)
+    windowkit.wait_shown_lines(desk, main, "main-window", ["08 марта в 8:30"])
     desk.check(recorder.starts() == 0, "a shutdown was requested")
     desk.check(program.running(), "the program ended")
 

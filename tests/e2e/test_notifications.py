@@ -13,7 +13,6 @@ Figures are logged; screenshots are kept in the output folder."""
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
@@ -21,6 +20,7 @@ import alarmkit
 import dbusdesk
 import harness
 from harness import log
+from windowkit import pixel
 
 SERVICE = "org.freedesktop.Notifications"
 PATH = "/org/freedesktop/Notifications"
@@ -43,15 +43,6 @@ def wait_note(desk, bus, body, program, timeout=5):
 
 def closed(bus, note):
     return [e for e in bus.events("notifications", "close") if e["id"] == note["id"]]
-
-
-def pixel(desk, window, x, y):
-    path = desk.screenshot("paint", window)
-    out = subprocess.run([harness.find_tool("convert"), path, "-format",
-                          f"%[fx:int(255*p{{{x},{y}}}.r)],%[fx:int(255*p{{{x},{y}}}.g)],"
-                          f"%[fx:int(255*p{{{x},{y}}}.b)]", "info:-"],
-                         capture_output=True, text=True, timeout=30).stdout
-    return tuple(int(v) for v in out.strip().split(","))
 
 
 class Cases:

@@ -12,7 +12,7 @@ import sys
 
 import alarmkit
 import harness
-import test_editor
+import windowkit
 from harness import log
 
 REMINDERS = [
@@ -27,7 +27,7 @@ REMINDERS = [
 LINES = ["В рабочие дни в 9:00", "08 марта в 18:30", "Ежедневно при запуске",
          "В рабочие дни в 30 минут каждого часа", "Ежедневно в 23:00"]
 ALARM = "Забрать детей из школы\nв 17:00"
-MAIN_WINDOW_OK = (alarmkit.px(6120 + 1155 / 2), alarmkit.px(5460 + 375 / 2))
+MAIN_WINDOW_OK = alarmkit.centre(6120, 5460, 1155, 375)  # Command2
 PICTURES = {}  # name in the output folder -> name in the README's folder
 
 
@@ -40,7 +40,7 @@ def show_main_window(desk, program):
         program, desk.double_click,
         lambda: (desk.windows_named(alarmkit.MAIN_TITLE, program.pid, alarmkit.MAIN_SIZE)
                  or [None])[0], "main window after a double-click on the icon")
-    test_editor.settled(desk, main)
+    windowkit.settled(desk, main)
     return main
 
 
@@ -54,15 +54,15 @@ def scenario(desk, args):
     desk.wait_tray_icon(program, 20)
     main = show_main_window(desk, program)
     desk.move_to_screen(1000, 10)
-    test_editor.wait_shown_lines(desk, main, "main-window-read", LINES)
-    desk.click(main, *test_editor.FIRST_LINE)
+    windowkit.wait_shown_lines(desk, main, "main-window-read", LINES)
+    desk.click(main, *windowkit.FIRST_LINE)
     desk.key("Down")  # the second line highlighted, as a user leaves it
     desk.move_to_screen(1000, 10)
     keep(desk, "main-window", main, "main-window.png")
-    desk.click(main, *test_editor.EDIT_BUTTON)
-    editor = desk.wait_window(test_editor.EDIT_TITLE, 10, program.pid, test_editor.EDITOR_SIZE,
+    desk.click(main, *windowkit.EDIT_BUTTON)
+    editor = desk.wait_window(windowkit.EDIT_TITLE, 10, program.pid, windowkit.EDITOR_SIZE,
                               program)
-    test_editor.settled(desk, editor)
+    windowkit.settled(desk, editor)
     desk.move_to_screen(1000, 10)
     keep(desk, "editor", editor, "editor.png")
     desk.key("Escape")
@@ -76,10 +76,10 @@ def scenario(desk, args):
                                         faketime="2026-06-01 16:59:50")
     desk.wait_tray_icon(program, 20)
     main = show_main_window(desk, program)
-    desk.click(main, *test_editor.FIRST_LINE)  # the focus in the list
+    desk.click(main, *windowkit.FIRST_LINE)  # the focus in the list
     countdown = desk.wait_window(alarmkit.OFF_TITLE, 20, program.pid, alarmkit.OFF_SIZE, program)
     message = alarmkit.wait_signal_window(desk, program, 5)
-    test_editor.settled(desk, countdown)
+    windowkit.settled(desk, countdown)
     desk.move_to_screen(1000, 10)
     keep(desk, "countdown", countdown, "countdown.png")
     # What a user types goes to the window that has the focus: Return in the main window's

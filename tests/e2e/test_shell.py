@@ -8,18 +8,13 @@ import os
 import sys
 import time
 
+import alarmkit
 import harness
 from harness import log
+from windowkit import BOX_SIZE, YES_BUTTON  # message 3 asks in the same box
 
-
-def px(twips):
-    return round(twips / 15)
-
-
-MAIN_SIZE = (px(7390), px(5960))
-OK_BUTTON = (px(6120 + 1155 / 2), px(5460 + 375 / 2))  # Command2, centre
-BOX_SIZE = (px(5340), px(2220))
-YES_BUTTON = (px(2880 + 1095 / 2), px(1680 + 375 / 2))  # Command1(0) of message 3, centre
+MAIN_SIZE = alarmkit.MAIN_SIZE
+OK_BUTTON = alarmkit.centre(6120, 5460, 1155, 375)  # Command2
 MENU = ["Главное меню", "Новая запись", "О программе", "Выход"]  # separators after 2 and 3
 
 

@@ -10,57 +10,14 @@ import sys
 
 import alarmkit
 import harness
-from harness import log
-from test_editor import settled
+from alarmkit import centre, px
+from windowkit import DELETE_BUTTON, EDITOR_CANCEL, NEW_BUTTON, drag, settled
 
 
-def px(twips):
-    return (twips + 7) // 15
-
-
-def centre(left, top, width, height):
-    return px(left) + px(width) // 2, px(top) + px(height) // 2
-
-
-NEW_BUTTON = centre(120, 560, 1455, 375)  # Command1(0) of the main window
-DELETE_BUTTON = centre(3000, 560, 1455, 375)  # Command1(2) of the main window
 SOUND_ON = (px(360) + 6, px(4005) + 6)  # picChSound(0) of the editor, a 12-pixel circle
 BROWSE_BUTTON = centre(4380, 4245, 735, 285)  # Command2 of the editor
-EDITOR_CANCEL = centre(4230, 5100, 1095, 375)  # Command1(1) of the editor
 BROWSER_CANCEL = centre(5460, 3645, 1095, 375)  # Command1(1) of the sound browser
 ABOUT_OK = centre(4580, 3380, 1155, 375)  # Command2 of About
-STRIP = (60, 10)  # a point of the title strip, left of the title text
-STEPS = 6
-DRAG = (10, 8)  # one step of the drag
-AFTER = (20, 15)  # one step of the pointer after the release
-
-
-def drag(desk, window, name):
-    """Drags the window by its strip as a hand does, letting go once the window follows, then
-    moves the pointer on; checks that the window moved with the drag and stays where it was
-    dropped. The window manager moves it from the step after its move began."""
-    x, y, _, _ = settled(desk, window)
-    desk.xdotool("mousemove", "--window", window, *STRIP, "sleep", 0.1, "mousedown", 1)
-    steps = 0
-    while steps < STEPS or desk.x.geometry(window)[:2] == (x, y):
-        desk.check(steps < 40, f"{name} does not follow a drag of {steps} steps")
-        desk.xdotool("mousemove_relative", "--", *DRAG, "sleep", 0.05)
-        steps += 1
-    desk.xdotool("sleep", 0.1, "mouseup", 1)
-    released = settled(desk, window)
-    after = []
-    for _ in range(STEPS):
-        after += ["sleep", 0.05, "mousemove_relative", "--", *AFTER]
-    desk.xdotool(*after)
-    desk.move_to_screen(900, 700)
-    dropped = settled(desk, window)
-    log(f"{name}: from {x},{y} to {dropped[0]},{dropped[1]} by a drag of {steps} steps")
-    desk.check(dropped[:2] == released[:2],
-               f"{name} followed the pointer after the release: from {released[0]},"
-               f"{released[1]} to {dropped[0]},{dropped[1]}")
-    moved = (dropped[0] - x, dropped[1] - y)
-    desk.check(all(step <= have <= steps * step + 2 for have, step in zip(moved, DRAG)),
-               f"{name} moved by {moved} for a drag of {steps} times {DRAG}")
 
 
 def check_taskbar(desk, window, name, wanted):
