@@ -3,9 +3,7 @@
 #include "platform/trayhost.h"
 #include "resources/pictures.h"
 
-#include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QSystemTrayIcon>
 
 TrayIcon::TrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
@@ -24,36 +22,15 @@ TrayIcon::TrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
     m_menu->addSeparator();
     add("mnuExit", QStringLiteral("Выход"), &TrayIcon::exitRequested);
     connect(m_host.get(), &TrayHost::appeared, this, &TrayIcon::putUp);
-    // With an X11 tray the icon is a window of Qt's own that opens the menu as the right button
-    // goes down; the menu belongs to the release, so the press is kept from that window. A
-    // D-Bus tray draws the icon itself and opens the menu when it chooses.
-    qApp->installEventFilter(this);
-}
-
-bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool press =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if ((!press && event->type() != QEvent::MouseButtonRelease) ||
-        !watched->inherits("QSystemTrayIconSys"))
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::RightButton)
-        return false;
-    const auto *iconWindow = static_cast<QWidget *>(watched);
-    if (!press && !TrayBusy() && iconWindow->rect().contains(mouse->position().toPoint())) {
-        // Opened from the event loop once the release is handled: opened inside it, the menu
-        // was now and then closed again at once (seen under openbox on a busy machine).
-        const QPoint at = mouse->globalPosition().toPoint();
-        QMetaObject::invokeMethod(
-            this,
-            [this, at] {
-                if (!TrayBusy())
-                    m_menu->popup(at);
-            },
-            Qt::QueuedConnection);
-    }
-    return true;
+    // Opened from the event loop once the click is handled: opened inside it, the menu was now
+    // and then closed again at once (seen under openbox on a busy machine).
+    connect(
+        m_host.get(), &TrayHost::menuAsked, this,
+        [this](QPoint at) {
+            if (!TrayBusy())
+                m_menu->popup(at);
+        },
+        Qt::QueuedConnection);
 }
 
 TrayIcon::~TrayIcon()
@@ -74,8 +51,8 @@ void TrayIcon::putUp()
         return;
     m_icon = new QSystemTrayIcon(Pictures::ClockFaceIcon(), this);
     m_icon->setToolTip(QStringLiteral("Klokkavard"));
-    // The tray shows the menu itself: on the right button with an X11 tray, through the
-    // menu protocol with a D-Bus one.
+    // A D-Bus tray shows the menu itself, through the menu protocol; an X11 tray leaves it to
+    // the program, and the host tells when it is asked for.
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         const bool asked = r == QSystemTrayIcon::DoubleClick ||

@@ -41,9 +41,6 @@ signals:
     void aboutRequested();       // "О программе"
     void exitRequested();        // "Выход"
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void putUp();
 

@@ -79,8 +79,8 @@ bool SessionBusAnswers(int waitMs)
     } else {
         // The credentials byte and an authentication without a mechanism, which every daemon
         // answers at once with the mechanisms it offers.
-        static const char hello[] = "\0AUTH\r\n";
-        if (::send(fd, hello, sizeof hello - 1, MSG_NOSIGNAL) == ssize_t(sizeof hello - 1)) {
+        constexpr char kHello[] = "\0AUTH\r\n";
+        if (::send(fd, kHello, sizeof kHello - 1, MSG_NOSIGNAL) == ssize_t(sizeof kHello - 1)) {
             pollfd reply{fd, POLLIN, 0};
             int ready;
             do

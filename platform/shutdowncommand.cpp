@@ -4,11 +4,11 @@
 
 QStringList ShutdownCommandLine(const QStringList &systemCommand)
 {
-    if (!qEnvironmentVariableIsSet(ShutdownCommandVariable))
+    if (!qEnvironmentVariableIsSet(kShutdownCommandVariable))
         return systemCommand;
     // Neither the disabling value nor an empty one may fall back to the real request.
-    const QString value = qEnvironmentVariable(ShutdownCommandVariable).trimmed();
-    if (value == QLatin1String(ShutdownDisabledValue))
+    const QString value = qEnvironmentVariable(kShutdownCommandVariable).trimmed();
+    if (value == QLatin1String(kShutdownDisabledValue))
         return {};
     return QProcess::splitCommand(value);
 }

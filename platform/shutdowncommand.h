@@ -6,11 +6,11 @@ class QProcess;
 
 // The environment variable whose value (a program and its arguments) replaces the system's
 // shutdown request, so that tests and trial runs never switch the computer off.
-inline constexpr char ShutdownCommandVariable[] = "KLOKKAVARD_SHUTDOWN_COMMAND";
+inline constexpr char kShutdownCommandVariable[] = "KLOKKAVARD_SHUTDOWN_COMMAND";
 
 // The value that starts nothing at all. An empty value does the same where the system keeps
 // empty variables, but Windows removes a variable that is set to nothing.
-inline constexpr char ShutdownDisabledValue[] = "none";
+inline constexpr char kShutdownDisabledValue[] = "none";
 
 // The command to start: the replacement when the variable is set, else systemCommand.
 // The disabling value, or a variable that is set but empty, gives an empty command.

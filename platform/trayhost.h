@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 // The desktop's notification area, as the tray icon meets it: there may be none at first and
 // one later, it may be an X11 tray or a D-Bus one (StatusNotifierItem), and it may lose an
@@ -26,4 +27,7 @@ public:
 signals:
     // A tray came up where there was none.
     void appeared();
+    // The right button was let go over an icon whose tray leaves the menu to the program (an
+    // X11 tray): the menu is to open at `at` on the screen. The press before it opened nothing.
+    void menuAsked(const QPoint &at);
 };

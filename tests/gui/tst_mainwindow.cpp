@@ -39,6 +39,7 @@ private slots:
     void trayActivation_data();
     void trayActivation();
     void menuOpenedByTrayNeverClosed();
+    void trayMenuOpensWhenHostAsks();
     void trayComingLaterGetsIcon();
     void hidingKeepsListAndWritesNothing();
     void noTrayShowsMainWindow();
@@ -221,6 +222,24 @@ void TestMainWindow::menuOpenedByTrayNeverClosed()
     for (int i = 1; i <= 10; ++i)
         app.tick();
     QCOMPARE(tray->renewals(), 2);
+}
+
+// An X11 tray leaves the menu to the program: the host asks for it as the right button is let go.
+void TestMainWindow::trayMenuOpensWhenHostAsks()
+{
+    AppFixture f;
+    Application &app = f.start();
+    TrayIcon *tray = app.tray();
+    emit f.platform.trayHost->menuAsked(QPoint(40, 30));
+    QVERIFY2(!tray->TrayBusy(), "opened while the click was still being handled");
+    QTRY_VERIFY(tray->TrayBusy());
+    const QPoint at = TrayMenu()->pos();
+
+    // Asked again while it is open: it stays where it is.
+    emit f.platform.trayHost->menuAsked(QPoint(300, 200));
+    QCoreApplication::processEvents();
+    QCOMPARE(TrayMenu()->pos(), at);
+    TrayMenu()->hide();
 }
 
 void TestMainWindow::trayComingLaterGetsIcon()

@@ -55,16 +55,16 @@ private:
 
 void TestPlatform::init()
 {
-    commandWasSet = qEnvironmentVariableIsSet(ShutdownCommandVariable);
-    savedCommand = qgetenv(ShutdownCommandVariable);
+    commandWasSet = qEnvironmentVariableIsSet(kShutdownCommandVariable);
+    savedCommand = qgetenv(kShutdownCommandVariable);
 }
 
 void TestPlatform::cleanup()
 {
     if (commandWasSet)
-        qputenv(ShutdownCommandVariable, savedCommand);
+        qputenv(kShutdownCommandVariable, savedCommand);
     else
-        qunsetenv(ShutdownCommandVariable);
+        qunsetenv(kShutdownCommandVariable);
 }
 
 void TestPlatform::commandLine_data()
@@ -93,10 +93,10 @@ void TestPlatform::commandLine()
     QFETCH(QStringList, expected);
 
     if (set)
-        qputenv(ShutdownCommandVariable, value.toLocal8Bit());
+        qputenv(kShutdownCommandVariable, value.toLocal8Bit());
     else
-        qunsetenv(ShutdownCommandVariable);
-    if (set && !qEnvironmentVariableIsSet(ShutdownCommandVariable))
+        qunsetenv(kShutdownCommandVariable);
+    if (set && !qEnvironmentVariableIsSet(kShutdownCommandVariable))
         QSKIP("this system removes a variable set to nothing: \"none\" is the way to disable");
     QCOMPARE(ShutdownCommandLine({"systemctl", "poweroff"}), expected);
 }
@@ -107,7 +107,7 @@ void TestPlatform::startsReplacementDetachedOnce()
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/klokkavard test-XXXXXX"));
     QVERIFY(dir.isValid());
-    qputenv(ShutdownCommandVariable,
+    qputenv(kShutdownCommandVariable,
             QString("\"%1\" \"%2\" now \"two words\"")
                 .arg(QStringLiteral(KLOKKAVARD_SHUTDOWN_RECORDER), dir.path())
                 .toLocal8Bit());
@@ -154,7 +154,7 @@ void TestPlatform::commandThatCannotStart()
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const QString program = inFolder ? dir.filePath(name) : name;
-    qputenv(ShutdownCommandVariable, QString("\"%1\" now").arg(program).toLocal8Bit());
+    qputenv(kShutdownCommandVariable, QString("\"%1\" now").arg(program).toLocal8Bit());
     QTest::failOnWarning(QRegularExpression(".*"));
 
     QVERIFY(!CreateSystemPlatform()->startShutdown());
