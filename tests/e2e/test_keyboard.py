@@ -20,7 +20,8 @@ MESSAGE = "Купить хлеб"
 
 def menu_on_release(desk, program):
     """Presses the right button on the icon and holds it: no menu may come; lets it go: the
-    menu comes. Returns the menu."""
+    menu comes. Returns the menu. The hold is long: a menu opened on the press can take a
+    second to show on a loaded machine."""
     pressed = []
 
     def press_and_release(icon, x, y):
@@ -28,7 +29,7 @@ def menu_on_release(desk, program):
         pressed.append(time.monotonic())
         try:
             desk.stays("no menu while the right button is down",
-                       lambda: not desk.popups(program.pid), 0.6)
+                       lambda: not desk.popups(program.pid), 2.0)
         finally:
             desk.xdotool("mouseup", 3)
 
