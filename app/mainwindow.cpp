@@ -152,8 +152,7 @@ void MainWindow::listClicked(int row)
     m_filling = true;
     item->setCheckState(written);
     m_filling = false;
-    m_app.messages().MessageOwner = this;
-    m_app.messages().ShowMessage(Message::SaveFailed);
+    m_app.messages().ShowMessage(Message::SaveFailed, this);
 }
 
 void MainWindow::listButtonClicked(int index)
@@ -166,8 +165,7 @@ void MainWindow::listButtonClicked(int index)
         break;
     case 1:
         if (selected < 0) {
-            messages.MessageOwner = this;
-            messages.ShowMessage(Message::NothingToEdit);
+            messages.ShowMessage(Message::NothingToEdit, this);
         } else {
             m_app.OpenEditorForEdit(selected);
         }
@@ -176,8 +174,7 @@ void MainWindow::listButtonClicked(int index)
         if (selected >= 0) {
             m_app.askToDelete(selected);
         } else {
-            messages.MessageOwner = this;
-            messages.ShowMessage(Message::NothingToDelete);
+            messages.ShowMessage(Message::NothingToDelete, this);
         }
         break;
     }

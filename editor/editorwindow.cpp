@@ -650,8 +650,7 @@ void EditorWindow::okClicked()
             : SaveNewReminder(m_programDir, m_state, message, soundPath, stamp).has_value();
     if (!written) {
         // Everything stays as typed, so the user can free the folder and press Ok again.
-        m_messages.MessageOwner = this;
-        m_messages.ShowMessage(Message::SaveFailed);
+        m_messages.ShowMessage(Message::SaveFailed, this);
         return;
     }
     m_saved = true;

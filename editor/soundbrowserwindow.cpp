@@ -118,14 +118,6 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
         list->setPalette(pal);
     }
 
-    // Acknowledging "device not ready" moves the drive list on; a second drive that is not
-    // ready gets a message of its own.
-    QPointer<SoundBrowserWindow> self(this);
-    m_messages.setAction(Message::DriveNotReady, [self] {
-        if (self)
-            self->acknowledgeDriveMessage();
-    });
-
     platform.keepOutOfTaskList(this);
     CenterOnScreen(this);
 }
@@ -254,9 +246,13 @@ void SoundBrowserWindow::changeDrive()
 {
     const QString root = m_driveList->currentData().toString();
     if (!m_driveSource.isReady(root)) {
-        // The tree and the file list stay where they were.
-        m_messages.MessageOwner = this;
-        m_messages.ShowMessage(Message::DriveNotReady, m_driveList->currentText());
+        // The tree and the file list stay where they were. Acknowledging the message moves
+        // the drive list on; a second drive that is not ready gets a message of its own.
+        QPointer<SoundBrowserWindow> self(this);
+        m_messages.ShowMessage(Message::DriveNotReady, this, m_driveList->currentText(), [self] {
+            if (self)
+                self->acknowledgeDriveMessage();
+        });
     } else {
         // The current folder of the drive the program started on; the root of any other.
         const QString start = QDir::currentPath();
@@ -342,8 +338,7 @@ void SoundBrowserWindow::accept()
         // A reminder file keeps its path in code page 1251; what it cannot hold would come
         // back as '?', a path that never plays. The browser stays open for another choice.
         if (KeepCp1251(path).size() != path.size()) {
-            m_messages.MessageOwner = this;
-            m_messages.ShowMessage(Message::PathNotStorable);
+            m_messages.ShowMessage(Message::PathNotStorable, this);
             return;
         }
         emit fileChosen(path);
