@@ -39,8 +39,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     setObjectName(QStringLiteral("frmMain"));
     setTitle(QStringLiteral("Klokkavard"));
     enableDragging(7455);
-    addClosePicture(7000, 80);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::hide);
+    addClosePicture(7000, 80); // closing hides the window
 
     const QStringList words{QStringLiteral("Новая запись"), QStringLiteral("Редактировать"),
                             QStringLiteral("Удалить")};

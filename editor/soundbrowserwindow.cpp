@@ -85,20 +85,17 @@ QStringList PatternNameFilters(const QString &pattern)
 
 SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &platform,
                                        QWidget *parent, DriveSource drives)
-    : ChromeWindow(parent), m_messages(messages), m_driveSource(std::move(drives))
+    : ChromeWindow("frmOFile", 6705, 4185, parent), m_messages(messages),
+      m_driveSource(std::move(drives))
 {
     if (!m_driveSource.roots)
         m_driveSource.roots = SystemDriveRoots;
     if (!m_driveSource.isReady)
         m_driveSource.isReady = SystemDriveReady;
 
-    setObjectName(QStringLiteral("frmOFile"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Tw(6705), Tw(4185));
     setTitle(QStringLiteral("Обзор музыкальных файлов"), 3615, 3735);
     enableDragging(6735);
     addClosePicture(6330, 82);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
     buildLists();
     buildButtons();
@@ -161,13 +158,8 @@ void SoundBrowserWindow::buildLists()
 
 void SoundBrowserWindow::buildButtons()
 {
-    m_buttons[0] = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 3645, 1095, 375), this),
-                         "Command1", 0);
-    m_buttons[1] =
-        Named(MakeWordButton(QStringLiteral("Отмена"), TwRect(5460, 3645, 1095, 375), this),
-              "Command1", 1);
+    m_buttons = addOkCancelButtons(4320, 5460, 3645);
     connect(m_buttons[0], &QPushButton::clicked, this, &SoundBrowserWindow::accept);
-    connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
 }
 
 void SoundBrowserWindow::startInCurrentFolder()

@@ -49,6 +49,7 @@ private slots:
     void keyboard();
 
     void aboutWindowLayoutAndHover();
+    void aboutClosesByItsPicture();
     void aboutLinkOpensMailAndCloses();
     void aboutLinkWantsPressAndReleaseOnIt_data();
     void aboutLinkWantsPressAndReleaseOnIt();
@@ -285,6 +286,14 @@ void TestDialogs::aboutWindowLayoutAndHover()
     MoveOver(Label1(&about, 4));
     MoveOver(&about); // the background
     QVERIFY(!about.addressHighlighted());
+}
+
+void TestDialogs::aboutClosesByItsPicture()
+{
+    QPointer<AboutWindow> about = new AboutWindow;
+    about->show();
+    QTest::mouseClick(about->closePicture(), Qt::LeftButton);
+    QTRY_VERIFY(about.isNull()); // closed, and gone with it
 }
 
 void TestDialogs::aboutLinkOpensMailAndCloses()
