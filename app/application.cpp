@@ -30,7 +30,6 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     m_firedStore = std::make_unique<FiredStore>(FiredFilePath(programDir));
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions, m_firedStore.get());
     m_messages = std::make_unique<MessageCatalogue>(&platform);
-    m_messages->setAction(Message::ConfirmExit, [this] { quitProgram(); });
     // The main window waits for the editor too: a question answered meanwhile leaves it be.
     m_messages->setOwnerGate(
         [this](const QWidget *owner) { return owner != m_mainWindow.get() || !m_editor; });
@@ -145,9 +144,8 @@ void Application::askToDelete(int index)
     if (!m_table.hasRow(index))
         return;
     const QString fileName = m_table.FileName[index];
-    m_messages->setAction(Message::ConfirmDelete, [this, fileName] { deleteReminder(fileName); });
-    m_messages->MessageOwner = m_mainWindow.get();
-    m_messages->ShowMessage(Message::ConfirmDelete, m_table.ScheduleText[index]);
+    m_messages->ShowMessage(Message::ConfirmDelete, m_mainWindow.get(), m_table.ScheduleText[index],
+                            [this, fileName] { deleteReminder(fileName); });
 }
 
 void Application::deleteReminder(const QString &fileName)
@@ -242,6 +240,5 @@ void Application::showAbout()
 
 void Application::requestExit()
 {
-    m_messages->MessageOwner = mainWindow();
-    m_messages->ShowMessage(Message::ConfirmExit);
+    m_messages->ShowMessage(Message::ConfirmExit, mainWindow(), {}, [this] { quitProgram(); });
 }

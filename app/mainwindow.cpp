@@ -39,8 +39,7 @@ MainWindow::MainWindow(Application &app) : m_app(app)
     setObjectName(QStringLiteral("frmMain"));
     setTitle(QStringLiteral("Klokkavard"));
     enableDragging(7455);
-    addClosePicture(7000, 80);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::hide);
+    addClosePicture(7000, 80); // closing hides the window
 
     const QStringList words{QStringLiteral("Новая запись"), QStringLiteral("Редактировать"),
                             QStringLiteral("Удалить")};
@@ -152,8 +151,7 @@ void MainWindow::listClicked(int row)
     m_filling = true;
     item->setCheckState(written);
     m_filling = false;
-    m_app.messages().MessageOwner = this;
-    m_app.messages().ShowMessage(Message::SaveFailed);
+    m_app.messages().ShowMessage(Message::SaveFailed, this);
 }
 
 void MainWindow::listButtonClicked(int index)
@@ -166,8 +164,7 @@ void MainWindow::listButtonClicked(int index)
         break;
     case 1:
         if (selected < 0) {
-            messages.MessageOwner = this;
-            messages.ShowMessage(Message::NothingToEdit);
+            messages.ShowMessage(Message::NothingToEdit, this);
         } else {
             m_app.OpenEditorForEdit(selected);
         }
@@ -176,8 +173,7 @@ void MainWindow::listButtonClicked(int index)
         if (selected >= 0) {
             m_app.askToDelete(selected);
         } else {
-            messages.MessageOwner = this;
-            messages.ShowMessage(Message::NothingToDelete);
+            messages.ShowMessage(Message::NothingToDelete, this);
         }
         break;
     }

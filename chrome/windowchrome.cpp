@@ -57,6 +57,14 @@ ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     }
 }
 
+ChromeWindow::ChromeWindow(const char *formName, int widthTwips, int heightTwips, QWidget *parent)
+    : ChromeWindow(parent)
+{
+    setObjectName(QString::fromLatin1(formName));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Tw(widthTwips), Tw(heightTwips));
+}
+
 void ChromeWindow::setTitle(const QString &title)
 {
     for (QLabel *label : m_titleLayers) {
@@ -98,11 +106,25 @@ PictureButton *ChromeWindow::addClosePicture(int xTwips, int yTwips)
     if (!m_close) {
         m_close = Named(new PictureButton(Pictures::CloseCross(), this), "picClose");
         m_close->setToolTip(QStringLiteral("Закрыть окно"));
-        connect(m_close, &QAbstractButton::clicked, this, &ChromeWindow::closePictureClicked);
+        connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
     }
     m_close->move(Tw(xTwips), Tw(yTwips));
     m_close->raise();
     return m_close;
+}
+
+std::array<QPushButton *, 2> ChromeWindow::addOkCancelButtons(int okLeftTwips, int cancelLeftTwips,
+                                                              int topTwips)
+{
+    const std::array<QString, 2> words{QStringLiteral("Ok"), QStringLiteral("Отмена")};
+    const std::array<int, 2> lefts{okLeftTwips, cancelLeftTwips};
+    std::array<QPushButton *, 2> buttons{};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = Named(MakeWordButton(words[i], TwRect(lefts[i], topTwips, 1095, 375), this),
+                           "Command1", i);
+    }
+    connect(buttons[1], &QPushButton::clicked, this, &QWidget::close);
+    return buttons;
 }
 
 void ChromeWindow::paintEvent(QPaintEvent *)

@@ -58,6 +58,9 @@ class ChromeWindow : public QWidget
     Q_OBJECT
 public:
     explicit ChromeWindow(QWidget *parent = nullptr);
+    // A window that goes away when closed, with its name in the design (`formName`) and its
+    // fixed size in twips.
+    ChromeWindow(const char *formName, int widthTwips, int heightTwips, QWidget *parent = nullptr);
 
     // Both layers and the system title get the same text, so the window manager and
     // assistive tools know the window by what it shows. The layers are as wide as the text,
@@ -70,7 +73,7 @@ public:
     void enableDragging(int widthTwips);
     bool isDraggable() const { return m_dragArea != nullptr; }
 
-    // The close picture ("picClose") at a place in twips; a click emits closePictureClicked().
+    // The close picture ("picClose") at a place in twips; a click closes the window.
     PictureButton *addClosePicture(int xTwips, int yTwips);
     PictureButton *closePicture() const { return m_close; }
 
@@ -79,10 +82,12 @@ public:
     void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
     void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
 
-signals:
-    void closePictureClicked();
-
 protected:
+    // The word buttons "Ok" and "Отмена" ("Command1_0", "Command1_1"), 1095 by 375 twips, at
+    // their left edges and their top; "Отмена" closes the window.
+    std::array<QPushButton *, 2> addOkCancelButtons(int okLeftTwips, int cancelLeftTwips,
+                                                    int topTwips);
+
     void paintEvent(QPaintEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -31,16 +31,12 @@ QUrl SupportMailUrl()
     return url;
 }
 
-AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
+AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow("frmAbout", 5925, 3945, parent)
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Tw(5925), Tw(3945));
     setMouseTracking(true);
     setTitle(QStringLiteral("О программе"));
     enableDragging(6015);
     addClosePicture(5520, 80);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
     auto *image1 = new QLabel(this);
     image1->setGeometry(TwRect(240, 660, 480, 480));

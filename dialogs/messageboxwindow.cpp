@@ -5,11 +5,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow(parent)
+MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow("frmMsgBox", 5340, 2220, parent)
 {
-    setObjectName(QStringLiteral("frmMsgBox"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Tw(5340), Tw(2220));
     SetTopmost(this, true);
 
     m_text = Named(new QLabel(this), "Label1");

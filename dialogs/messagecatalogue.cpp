@@ -18,14 +18,14 @@ QString DriveName(const QString &drive)
 
 } // namespace
 
-CatalogueMessage CatalogueEntry(int number, const QString &subject)
+CatalogueMessage CatalogueEntry(Message message, const QString &subject)
 {
     const QString yes = QStringLiteral("Да");
     const QString no = QStringLiteral("Нет");
     const QString ok = QStringLiteral("Ok");
     const QString error = QStringLiteral("Ошибка");
     const QString product = QStringLiteral("Klokkavard");
-    switch (number) {
+    switch (message) {
     case Message::ConfirmDelete:
         return {MessageIcon::SheetCross, product,
                 QStringLiteral("Вы действительно хотите удалить запись: \"") + subject +
@@ -58,9 +58,8 @@ CatalogueMessage CatalogueEntry(int number, const QString &subject)
                 QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть "
                                "знаки, которые нельзя сохранить в записи."),
                 ok, QString()};
-    default:
-        return {MessageIcon::Error, error, QString(), ok, QString()};
     }
+    return {MessageIcon::Error, error, QString(), ok, QString()};
 }
 
 MessageCatalogue::MessageCatalogue(Platform *platform, QObject *parent)
@@ -77,14 +76,14 @@ MessageBoxWindow *MessageCatalogue::box() const
     return m_box;
 }
 
-bool MessageCatalogue::isWaitingOn(const QWidget *owner) const
+std::optional<Message> MessageCatalogue::shownMessage() const
 {
-    return m_box && owner && MessageOwner == owner;
+    return m_box ? std::optional(m_request.message) : std::nullopt;
 }
 
-void MessageCatalogue::setAction(int number, std::function<void()> action)
+bool MessageCatalogue::isWaitingOn(const QWidget *owner) const
 {
-    m_actions[number] = std::move(action);
+    return m_box && owner && m_request.owner == owner;
 }
 
 void MessageCatalogue::setOwnerGate(std::function<bool(const QWidget *)> mayEnable)
@@ -98,17 +97,16 @@ void MessageCatalogue::releaseOwner(QWidget *owner)
         owner->setEnabled(true);
 }
 
-void MessageCatalogue::ShowMessage(int number, const QString &subject)
+void MessageCatalogue::ShowMessage(Message message, QWidget *owner, const QString &subject,
+                                   std::function<void()> onFirstButton)
 {
     // A request while the box is up replaces the earlier one; an earlier owner other than
     // the new one gets its window back.
-    if (m_box && m_previousOwner != MessageOwner)
-        releaseOwner(m_previousOwner);
-    m_previousOwner = MessageOwner;
-
-    MessageNumber = number;
-    if (MessageOwner)
-        MessageOwner->setEnabled(false);
+    if (m_box && m_request.owner != owner)
+        releaseOwner(m_request.owner);
+    m_request = {message, owner, std::move(onFirstButton)};
+    if (owner)
+        owner->setEnabled(false);
 
     if (!m_box) {
         m_box = new MessageBoxWindow;
@@ -116,7 +114,7 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
         if (m_platform)
             m_platform->keepOutOfTaskList(m_box);
     }
-    m_box->setMessage(CatalogueEntry(number, subject));
+    m_box->setMessage(CatalogueEntry(message, subject));
     QApplication::beep();
     CenterOnScreen(m_box);
     ShowInFront(m_box);
@@ -124,20 +122,19 @@ void MessageCatalogue::ShowMessage(int number, const QString &subject)
 
 void MessageCatalogue::buttonPressed(int index)
 {
-    // The answered box is let go first, so that an action may show the next message.
-    MessageBoxWindow *answered = m_box;
-    m_box = nullptr;
+    // The answered box and request are let go first, so that the action may show the next
+    // message.
+    MessageBoxWindow *answered = std::exchange(m_box, nullptr);
+    const Request request = std::exchange(m_request, {});
     if (index == 0) {
-        const auto action = m_actions.find(MessageNumber);
-        if (action != m_actions.end() && action->second)
-            action->second();
-        if (MessageNumber == Message::ConfirmExit)
+        if (request.onFirstButton)
+            request.onFirstButton();
+        if (request.message == Message::ConfirmExit)
             return; // the program ends here
     }
-    if (!m_box) { // no new message took the owner over
-        releaseOwner(MessageOwner);
-        m_previousOwner = nullptr;
-    }
+    // The owner gets its window back unless the next message asks it again.
+    if (!isWaitingOn(request.owner))
+        releaseOwner(request.owner);
     if (answered)
         answered->close();
 }

@@ -8,14 +8,13 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
+#include <optional>
 
 class MessageBoxWindow;
 class Platform;
 
-// The messages by their numbers, which are the original design's.
-namespace Message {
-enum : int
+// The messages, valued by their numbers in the original design.
+enum class Message : int
 {
     ConfirmDelete = 1, // "Вы действительно хотите удалить запись…", Да deletes
     DriveNotReady = 2, // "Нет доступа к …", Ok moves the drive list on
@@ -25,7 +24,6 @@ enum : int
     SaveFailed = 11,     // "Не удалось сохранить запись…"
     PathNotStorable = 12 // "Невозможно выбрать этот файл…"
 };
-} // namespace Message
 
 // One entry of the catalogue of confirmations and errors.
 struct CatalogueMessage
@@ -38,10 +36,9 @@ struct CatalogueMessage
 };
 
 // `subject` is the quoted list line of ConfirmDelete and the drive of DriveNotReady.
-CatalogueMessage CatalogueEntry(int number, const QString &subject = QString());
+CatalogueMessage CatalogueEntry(Message message, const QString &subject = QString());
 
-// The program's own message box and what its first button does per message. The box is
-// modeless; `MessageOwner` is disabled while it is up.
+// The program's own message box. The box is modeless; its owner is disabled while it is up.
 class MessageCatalogue : public QObject
 {
     Q_OBJECT
@@ -50,33 +47,38 @@ public:
     explicit MessageCatalogue(Platform *platform = nullptr, QObject *parent = nullptr);
     ~MessageCatalogue() override;
 
-    int MessageNumber = 0;
-    QPointer<QWidget> MessageOwner;
-
-    // What the first button does for a message (ConfirmDelete, DriveNotReady, ConfirmExit);
-    // the second button, and the first of the others, only close the box.
-    void setAction(int number, std::function<void()> action);
-
-    void ShowMessage(int number, const QString &subject = QString());
+    // Shows `message` for `owner` (may be null), which stays disabled until it is answered;
+    // `subject` is what the text quotes. `onFirstButton` runs when the first button is
+    // pressed (Да, Ok); the second button, a close and the first button without it only
+    // close the box. A message shown while another is up replaces it.
+    void ShowMessage(Message message, QWidget *owner, const QString &subject = QString(),
+                     std::function<void()> onFirstButton = {});
 
     // Whether an owner the box lets go may be enabled: a window that also waits for another
     // window stays disabled. Without a gate every owner is enabled again.
     void setOwnerGate(std::function<bool(const QWidget *owner)> mayEnable);
 
-    // The open box, or null.
+    // The open box and the message it shows, or null and none.
     MessageBoxWindow *box() const;
+    std::optional<Message> shownMessage() const;
     // Whether a box is open that keeps `owner` disabled until it is answered.
     bool isWaitingOn(const QWidget *owner) const;
 
+private:
+    // What the open box asks, for whom, and what its first button does.
+    struct Request
+    {
+        Message message{};
+        QPointer<QWidget> owner;
+        std::function<void()> onFirstButton;
+    };
+
     // A press of the box's first (0) or second (1) button.
     void buttonPressed(int index);
-
-private:
     void releaseOwner(QWidget *owner);
 
     Platform *m_platform = nullptr;
     std::function<bool(const QWidget *)> m_mayEnable;
     QPointer<MessageBoxWindow> m_box;
-    QPointer<QWidget> m_previousOwner;
-    std::map<int, std::function<void()>> m_actions;
+    Request m_request;
 };

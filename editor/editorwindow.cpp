@@ -77,19 +77,15 @@ void PaintFrame(QPainter &p, const QRect &r, const QString &heading)
 
 EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
                            const QString &programDir, const Clock &clock, QWidget *parent)
-    : ChromeWindow(parent), m_state(state), m_messages(messages), m_programDir(programDir),
-      m_clock(clock)
+    : ChromeWindow("frmSet", 5520, 5625, parent), m_state(state), m_messages(messages),
+      m_programDir(programDir), m_clock(clock)
 {
-    setObjectName(QStringLiteral("frmSet"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Tw(5520), Tw(5625));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Pictures::EditorBeige);
     setPalette(pal);
     setTitle(QStringLiteral("Новая запись"));
     enableDragging(5535);
     addClosePicture(5130, 80);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
     buildFields();
     buildArrows();
@@ -198,13 +194,8 @@ void EditorWindow::buildButtons()
         MakeWordButton(QStringLiteral("Обзор"), TwRect(4380, 4245, 735, 285), this), "Command2");
     m_browseButton->setEnabled(false);
     connect(m_browseButton, &QPushButton::clicked, this, &EditorWindow::browseClicked);
-    m_buttons[0] = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(3060, 5100, 1095, 375), this),
-                         "Command1", 0);
-    m_buttons[1] =
-        Named(MakeWordButton(QStringLiteral("Отмена"), TwRect(4230, 5100, 1095, 375), this),
-              "Command1", 1);
+    m_buttons = addOkCancelButtons(3060, 4230, 5100);
     connect(m_buttons[0], &QPushButton::clicked, this, &EditorWindow::okClicked);
-    connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
 }
 
 // Tab goes through the window as it reads: the fields, the date and the time choices, the
@@ -650,8 +641,7 @@ void EditorWindow::okClicked()
             : SaveNewReminder(m_programDir, m_state, message, soundPath, stamp).has_value();
     if (!written) {
         // Everything stays as typed, so the user can free the folder and press Ok again.
-        m_messages.MessageOwner = this;
-        m_messages.ShowMessage(Message::SaveFailed);
+        m_messages.ShowMessage(Message::SaveFailed, this);
         return;
     }
     m_saved = true;

@@ -85,20 +85,17 @@ QStringList PatternNameFilters(const QString &pattern)
 
 SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &platform,
                                        QWidget *parent, DriveSource drives)
-    : ChromeWindow(parent), m_messages(messages), m_driveSource(std::move(drives))
+    : ChromeWindow("frmOFile", 6705, 4185, parent), m_messages(messages),
+      m_driveSource(std::move(drives))
 {
     if (!m_driveSource.roots)
         m_driveSource.roots = SystemDriveRoots;
     if (!m_driveSource.isReady)
         m_driveSource.isReady = SystemDriveReady;
 
-    setObjectName(QStringLiteral("frmOFile"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Tw(6705), Tw(4185));
     setTitle(QStringLiteral("Обзор музыкальных файлов"), 3615, 3735);
     enableDragging(6735);
     addClosePicture(6330, 82);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
     buildLists();
     buildButtons();
@@ -117,14 +114,6 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
         pal.setColor(QPalette::Button, Pictures::ListBlue);
         list->setPalette(pal);
     }
-
-    // Acknowledging "device not ready" moves the drive list on; a second drive that is not
-    // ready gets a message of its own.
-    QPointer<SoundBrowserWindow> self(this);
-    m_messages.setAction(Message::DriveNotReady, [self] {
-        if (self)
-            self->acknowledgeDriveMessage();
-    });
 
     platform.keepOutOfTaskList(this);
     CenterOnScreen(this);
@@ -169,13 +158,8 @@ void SoundBrowserWindow::buildLists()
 
 void SoundBrowserWindow::buildButtons()
 {
-    m_buttons[0] = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(4320, 3645, 1095, 375), this),
-                         "Command1", 0);
-    m_buttons[1] =
-        Named(MakeWordButton(QStringLiteral("Отмена"), TwRect(5460, 3645, 1095, 375), this),
-              "Command1", 1);
+    m_buttons = addOkCancelButtons(4320, 5460, 3645);
     connect(m_buttons[0], &QPushButton::clicked, this, &SoundBrowserWindow::accept);
-    connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
 }
 
 void SoundBrowserWindow::startInCurrentFolder()
@@ -254,9 +238,13 @@ void SoundBrowserWindow::changeDrive()
 {
     const QString root = m_driveList->currentData().toString();
     if (!m_driveSource.isReady(root)) {
-        // The tree and the file list stay where they were.
-        m_messages.MessageOwner = this;
-        m_messages.ShowMessage(Message::DriveNotReady, m_driveList->currentText());
+        // The tree and the file list stay where they were. Acknowledging the message moves
+        // the drive list on; a second drive that is not ready gets a message of its own.
+        QPointer<SoundBrowserWindow> self(this);
+        m_messages.ShowMessage(Message::DriveNotReady, this, m_driveList->currentText(), [self] {
+            if (self)
+                self->acknowledgeDriveMessage();
+        });
     } else {
         // The current folder of the drive the program started on; the root of any other.
         const QString start = QDir::currentPath();
@@ -342,8 +330,7 @@ void SoundBrowserWindow::accept()
         // A reminder file keeps its path in code page 1251; what it cannot hold would come
         // back as '?', a path that never plays. The browser stays open for another choice.
         if (KeepCp1251(path).size() != path.size()) {
-            m_messages.MessageOwner = this;
-            m_messages.ShowMessage(Message::PathNotStorable);
+            m_messages.ShowMessage(Message::PathNotStorable, this);
             return;
         }
         emit fileChosen(path);

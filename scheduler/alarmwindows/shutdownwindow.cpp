@@ -22,11 +22,8 @@ void CountdownBar::paintEvent(QPaintEvent *)
 }
 
 ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
-    : ChromeWindow(parent), m_platform(platform)
+    : ChromeWindow("frmOff", 6360, 2430, parent), m_platform(platform)
 {
-    setObjectName(QStringLiteral("frmOff"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Tw(6360), Tw(2430));
     setTitle(QStringLiteral("Отключение компьютера"), 3615, 3855);
 
     auto *warning = Named(new QLabel(QStringLiteral("До автоматического отключения компьютера "
@@ -58,7 +55,6 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
     setDefaultButton(m_buttons[1]);
     setCancelButton(m_buttons[1]);
     addClosePicture(5970, 82);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
 
     MakeAlarmWindow(this, platform);
     m_timer = Named(new QTimer(this), "Timer1");

@@ -9,10 +9,8 @@
 
 SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QString &programDir,
                            QWidget *parent)
-    : ChromeWindow(parent), m_sounds(sounds), m_programDir(programDir)
+    : ChromeWindow("frmSignal", 7395, 5955, parent), m_sounds(sounds), m_programDir(programDir)
 {
-    setObjectName(QStringLiteral("frmSignal"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setTitle(QStringLiteral("Сообщение"), 3615, 3735);
 
     m_message = Named(new QLabel(QStringLiteral("Сообщение"), this), "Label1");
@@ -32,9 +30,7 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
                        "Command2");
     connect(m_okButton, &QPushButton::clicked, this, &QWidget::close);
     setDefaultButton(m_okButton);
-    setFixedSize(Tw(7395), Tw(5955));
     addClosePicture(7020, 80);
-    connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);
     MakeAlarmWindow(this, platform);
 }
 

@@ -43,11 +43,13 @@ private slots:
     void closingByWindowManagerFreesOwner();
     void laterRequestReplacesEarlier();
     void messageRightAfterAnswerIsShown();
+    void nextMessageForAnotherOwnerFreesTheFirst();
     void messageTextIsPlain();
     void keyboard_data();
     void keyboard();
 
     void aboutWindowLayoutAndHover();
+    void aboutClosesByItsPicture();
     void aboutLinkOpensMailAndCloses();
     void aboutLinkWantsPressAndReleaseOnIt_data();
     void aboutLinkWantsPressAndReleaseOnIt();
@@ -55,34 +57,35 @@ private slots:
 
 void TestDialogs::catalogue_data()
 {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<Message>("message");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("buttons");
 
-    QTest::newRow("1 delete") << 1 << QStringLiteral("08 марта в 8:00")
+    QTest::newRow("1 delete") << Message::ConfirmDelete << QStringLiteral("08 марта в 8:00")
                               << QStringLiteral("Klokkavard")
                               << QStringLiteral("Вы действительно хотите удалить запись: \"08 "
                                                 "марта в 8:00\"?")
                               << QStringList{QStringLiteral("Да"), QStringLiteral("Нет")};
-    QTest::newRow("2 drive") << 2 << QStringLiteral("a:") << QStringLiteral("Ошибка")
+    QTest::newRow("2 drive") << Message::DriveNotReady << QStringLiteral("a:")
+                             << QStringLiteral("Ошибка")
                              << QStringLiteral("Нет доступа к A:\r\n\r\nУстройство не готово.")
                              << QStringList{QStringLiteral("Ok")};
-    QTest::newRow("3 exit") << 3 << QString() << QStringLiteral("Klokkavard")
+    QTest::newRow("3 exit") << Message::ConfirmExit << QString() << QStringLiteral("Klokkavard")
                             << QStringLiteral("Вы действительно хотите выйти из программы?")
                             << QStringList{QStringLiteral("Да"), QStringLiteral("Нет")};
     QTest::newRow("9 nothing to delete")
-        << 9 << QString() << QStringLiteral("Ошибка")
+        << Message::NothingToDelete << QString() << QStringLiteral("Ошибка")
         << QStringLiteral("Удаление невозможно, т.к. запись для удаления не выбрана.")
         << QStringList{QStringLiteral("Ok")};
     QTest::newRow("10 nothing to edit")
-        << 10 << QString() << QStringLiteral("Ошибка")
+        << Message::NothingToEdit << QString() << QStringLiteral("Ошибка")
         << QStringLiteral("Невозможно редактировать запись, т.к. запись для редактирования не "
                           "выбрана.")
         << QStringList{QStringLiteral("Ok")};
     QTest::newRow("12 path that cannot be stored")
-        << 12 << QString() << QStringLiteral("Ошибка")
+        << Message::PathNotStorable << QString() << QStringLiteral("Ошибка")
         << QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть знаки, "
                           "которые нельзя сохранить в записи.")
         << QStringList{QStringLiteral("Ok")};
@@ -90,7 +93,7 @@ void TestDialogs::catalogue_data()
 
 void TestDialogs::catalogue()
 {
-    QFETCH(int, number);
+    QFETCH(Message, message);
     QFETCH(QString, subject);
     QFETCH(QString, title);
     QFETCH(QString, text);
@@ -98,12 +101,11 @@ void TestDialogs::catalogue()
 
     MessageCatalogue messages;
     QWidget owner;
-    messages.MessageOwner = &owner;
-    messages.ShowMessage(number, subject);
+    messages.ShowMessage(message, &owner, subject);
     MessageBoxWindow *box = messages.box();
     QVERIFY(box);
     QVERIFY(box->isVisible());
-    QCOMPARE(messages.MessageNumber, number);
+    QCOMPARE(messages.shownMessage(), message);
     QCOMPARE(box->windowTitle(), title);
     QCOMPARE(Label2(box, 0)->text(), title);
     QCOMPARE(Label2(box, 1)->text(), title);
@@ -123,33 +125,33 @@ void TestDialogs::catalogue()
 
 void TestDialogs::ownerDisabledUntilAnswered_data()
 {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<bool>("withAction");
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("actionsRun");
     QTest::addColumn<bool>("ownerEnabledAfter");
 
-    QTest::newRow("1 yes deletes") << 1 << 0 << 1 << true;
-    QTest::newRow("1 no does nothing") << 1 << 1 << 0 << true;
-    QTest::newRow("3 no keeps running") << 3 << 1 << 0 << true;
-    QTest::newRow("3 yes ends at once") << 3 << 0 << 1 << false;
-    QTest::newRow("9 ok") << 9 << 0 << 0 << true;
+    QTest::newRow("1 yes deletes") << Message::ConfirmDelete << true << 0 << 1 << true;
+    QTest::newRow("1 no does nothing") << Message::ConfirmDelete << true << 1 << 0 << true;
+    QTest::newRow("3 no keeps running") << Message::ConfirmExit << true << 1 << 0 << true;
+    QTest::newRow("3 yes ends at once") << Message::ConfirmExit << true << 0 << 1 << false;
+    QTest::newRow("9 ok") << Message::NothingToDelete << false << 0 << 0 << true;
 }
 
 void TestDialogs::ownerDisabledUntilAnswered()
 {
-    QFETCH(int, number);
+    QFETCH(Message, message);
+    QFETCH(bool, withAction);
     QFETCH(int, button);
     QFETCH(int, actionsRun);
     QFETCH(bool, ownerEnabledAfter);
 
     MessageCatalogue messages;
     int runs = 0;
-    for (int n : {1, 2, 3})
-        messages.setAction(n, [&runs] { ++runs; });
     QWidget owner;
     owner.show();
-    messages.MessageOwner = &owner;
-    messages.ShowMessage(number);
+    messages.ShowMessage(message, &owner, {},
+                         withAction ? std::function<void()>([&runs] { ++runs; }) : nullptr);
     QVERIFY(!owner.isEnabled());
 
     QPointer<MessageBoxWindow> box = messages.box();
@@ -164,10 +166,8 @@ void TestDialogs::closingByWindowManagerFreesOwner()
 {
     MessageCatalogue messages;
     int runs = 0;
-    messages.setAction(1, [&runs] { ++runs; });
     QWidget owner;
-    messages.MessageOwner = &owner;
-    messages.ShowMessage(1, QStringLiteral("x"));
+    messages.ShowMessage(Message::ConfirmDelete, &owner, QStringLiteral("x"), [&runs] { ++runs; });
     QPointer<MessageBoxWindow> box = messages.box();
     box->close();
     QCOMPARE(runs, 0); // as "Нет": nothing is deleted
@@ -179,13 +179,11 @@ void TestDialogs::laterRequestReplacesEarlier()
 {
     MessageCatalogue messages;
     QWidget first, second;
-    messages.MessageOwner = &first;
-    messages.ShowMessage(9);
+    messages.ShowMessage(Message::NothingToDelete, &first);
     MessageBoxWindow *box = messages.box();
-    messages.MessageOwner = &second;
-    messages.ShowMessage(3);
+    messages.ShowMessage(Message::ConfirmExit, &second);
     QCOMPARE(messages.box(), box); // one box
-    QCOMPARE(messages.MessageNumber, 3);
+    QCOMPARE(messages.shownMessage(), Message::ConfirmExit);
     QVERIFY(first.isEnabled()); // not left disabled by a box that no longer asks it
     QVERIFY(!second.isEnabled());
 }
@@ -194,8 +192,9 @@ void TestDialogs::messageRightAfterAnswerIsShown()
 {
     // An action may ask for the next message at once, before Qt has deleted the old box.
     MessageCatalogue messages;
-    messages.setAction(2, [&messages] { messages.ShowMessage(2, QStringLiteral("/media/cd")); });
-    messages.ShowMessage(2, QStringLiteral("d:"));
+    messages.ShowMessage(Message::DriveNotReady, nullptr, QStringLiteral("d:"), [&messages] {
+        messages.ShowMessage(Message::DriveNotReady, nullptr, QStringLiteral("/media/cd"));
+    });
     QCOMPARE(Label1(messages.box())->text(),
              QStringLiteral("Нет доступа к D:\n\nУстройство не готово."));
     QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
@@ -206,41 +205,52 @@ void TestDialogs::messageRightAfterAnswerIsShown()
              QStringLiteral("Нет доступа к /media/cd\n\nУстройство не готово."));
 }
 
+// An answer whose action asks another window something gives the answered window back.
+void TestDialogs::nextMessageForAnotherOwnerFreesTheFirst()
+{
+    MessageCatalogue messages;
+    QWidget first, second;
+    messages.ShowMessage(Message::DriveNotReady, &first, QStringLiteral("d:"),
+                         [&] { messages.ShowMessage(Message::NothingToDelete, &second); });
+    QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
+    QCOMPARE(messages.shownMessage(), Message::NothingToDelete);
+    QVERIFY(messages.box() && messages.box()->isVisible());
+    QVERIFY(!second.isEnabled());
+    QVERIFY(first.isEnabled());
+}
+
 void TestDialogs::messageTextIsPlain()
 {
     MessageCatalogue messages;
-    messages.ShowMessage(1, QStringLiteral("<b>bold</b> &amp;"));
+    messages.ShowMessage(Message::ConfirmDelete, nullptr, QStringLiteral("<b>bold</b> &amp;"));
     QCOMPARE(Label1(messages.box())->textFormat(), Qt::PlainText);
     QVERIFY(Label1(messages.box())->text().contains(QStringLiteral("<b>bold</b> &amp;")));
 }
 
 void TestDialogs::keyboard_data()
 {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<Message>("message");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("actionsRun");
 
     // Enter means "Нет" where there is a choice, so a stray Enter never deletes or exits.
-    QTest::newRow("1 Enter") << 1 << int(Qt::Key_Return) << 0;
-    QTest::newRow("3 Enter") << 3 << int(Qt::Key_Enter) << 0;
-    QTest::newRow("3 Escape") << 3 << int(Qt::Key_Escape) << 0;
-    QTest::newRow("2 Enter is Ok") << 2 << int(Qt::Key_Return) << 1;
-    QTest::newRow("2 Escape closes") << 2 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("1 Enter") << Message::ConfirmDelete << int(Qt::Key_Return) << 0;
+    QTest::newRow("3 Enter") << Message::ConfirmExit << int(Qt::Key_Enter) << 0;
+    QTest::newRow("3 Escape") << Message::ConfirmExit << int(Qt::Key_Escape) << 0;
+    QTest::newRow("2 Enter is Ok") << Message::DriveNotReady << int(Qt::Key_Return) << 1;
+    QTest::newRow("2 Escape closes") << Message::DriveNotReady << int(Qt::Key_Escape) << 0;
 }
 
 void TestDialogs::keyboard()
 {
-    QFETCH(int, number);
+    QFETCH(Message, message);
     QFETCH(int, key);
     QFETCH(int, actionsRun);
 
     MessageCatalogue messages;
     int runs = 0;
-    for (int n : {1, 2, 3})
-        messages.setAction(n, [&runs] { ++runs; });
     QWidget owner;
-    messages.MessageOwner = &owner;
-    messages.ShowMessage(number);
+    messages.ShowMessage(message, &owner, {}, [&runs] { ++runs; });
     QPointer<MessageBoxWindow> box = messages.box();
     QTest::keyClick(box, Qt::Key(key));
     QCOMPARE(runs, actionsRun);
@@ -276,6 +286,14 @@ void TestDialogs::aboutWindowLayoutAndHover()
     MoveOver(Label1(&about, 4));
     MoveOver(&about); // the background
     QVERIFY(!about.addressHighlighted());
+}
+
+void TestDialogs::aboutClosesByItsPicture()
+{
+    QPointer<AboutWindow> about = new AboutWindow;
+    about->show();
+    QTest::mouseClick(about->closePicture(), Qt::LeftButton);
+    QTRY_VERIFY(about.isNull()); // closed, and gone with it
 }
 
 void TestDialogs::aboutLinkOpensMailAndCloses()

@@ -785,8 +785,8 @@ void TestEditor::failedSaveKeepsEverything()
     QCOMPARE(f.saves, 0);
     QCOMPARE(f.cancels, 0);
     QVERIFY(e->isVisible());
-    QCOMPARE(f.messages.MessageNumber, 11);
-    QCOMPARE(f.messages.MessageOwner.data(), e);
+    QCOMPARE(f.messages.shownMessage(), Message::SaveFailed);
+    QVERIFY(f.messages.isWaitingOn(e));
     QVERIFY(!e->isEnabled());
     MessageBoxWindow *box = f.messages.box();
     QVERIFY(box && box->isVisible());

@@ -244,8 +244,9 @@ void TestLegibility::everyTextWhole()
         break;
     }
     case Shown::MessageBox:
-        app.messages().ShowMessage(message, message == 2 ? QStringLiteral("c:")
-                                                         : QStringLiteral("В рабочие дни в 9:00"));
+        app.messages().ShowMessage(Message(message), nullptr,
+                                   message == 2 ? QStringLiteral("c:")
+                                                : QStringLiteral("В рабочие дни в 9:00"));
         window = app.messages().box();
         break;
     case Shown::Signal: {

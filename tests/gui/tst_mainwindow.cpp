@@ -406,7 +406,7 @@ void TestMainWindow::failedWriteShowsOldCheckState()
     QVERIFY(QDir().rename(f.msgDir(), away));
     List1(w)->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(List1(w)->item(0)->checkState(), Qt::Checked);
-    QCOMPARE(app.messages().MessageNumber, 11);
+    QCOMPARE(app.messages().shownMessage(), Message::SaveFailed);
     QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(f.app->table().Enabled[0]);
     QVERIFY(QDir().rename(away, f.msgDir()));
@@ -510,7 +510,7 @@ void TestMainWindow::refusedCheckBoxWrite()
     QCOMPARE(List1(w)->item(0)->checkState(), Qt::Checked);
     QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
     QCOMPARE(QFileInfo(file).isSymLink(), fault == u"link");
-    QCOMPARE(app.messages().MessageNumber, 11);
+    QCOMPARE(app.messages().shownMessage(), Message::SaveFailed);
     QVERIFY(app.messages().box() && app.messages().box()->isVisible());
     QVERIFY(!w->isEnabled());
     QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
@@ -601,7 +601,7 @@ void TestMainWindow::commandsActOnHighlightedLine()
     QCOMPARE(shown(), QList<int>());
     QCOMPARE(highlighted(), QList<int>());
     QTest::mouseClick(Command1(w, 1), Qt::LeftButton); // "Редактировать"
-    QCOMPARE(app.messages().MessageNumber, 10);
+    QCOMPARE(app.messages().shownMessage(), Message::NothingToEdit);
     QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(!app.editorWindow());
 
@@ -630,7 +630,7 @@ void TestMainWindow::deleteAsksThenDeletesRightFile()
     QTest::mouseClick(Command1(w, 2), Qt::LeftButton);
     MessageBoxWindow *box = app.messages().box();
     QVERIFY(box);
-    QCOMPARE(app.messages().MessageNumber, 1);
+    QCOMPARE(app.messages().shownMessage(), Message::ConfirmDelete);
     QVERIFY(Label1(box)->text().endsWith(QStringLiteral("\"В выходные дни при запуске\"?")));
     QVERIFY(!w->isEnabled());
     QTest::mouseClick(Command1(box, 0), Qt::LeftButton); // "Да"
@@ -672,7 +672,7 @@ void TestMainWindow::deleteQuestionKeepsItsFile()
     QTest::mouseClick(Command1(editor, save ? 0 : 1), Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     QVERIFY(!w->isEnabled());
-    QCOMPARE(app.messages().MessageNumber, 1);
+    QCOMPARE(app.messages().shownMessage(), Message::ConfirmDelete);
 
     List1(w)->setCurrentRow(2);
     QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton); // "Да"
@@ -687,15 +687,15 @@ void TestMainWindow::deleteQuestionKeepsItsFile()
 void TestMainWindow::commandsWithoutSelection_data()
 {
     QTest::addColumn<int>("button");
-    QTest::addColumn<int>("message");
-    QTest::newRow("edit") << 1 << 10;
-    QTest::newRow("delete") << 2 << 9;
+    QTest::addColumn<Message>("message");
+    QTest::newRow("edit") << 1 << Message::NothingToEdit;
+    QTest::newRow("delete") << 2 << Message::NothingToDelete;
 }
 
 void TestMainWindow::commandsWithoutSelection()
 {
     QFETCH(int, button);
-    QFETCH(int, message);
+    QFETCH(Message, message);
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
     Application &app = f.start();
@@ -703,7 +703,7 @@ void TestMainWindow::commandsWithoutSelection()
     w->showMainWindow();
     QCOMPARE(w->selectedIndex(), -1);
     QTest::mouseClick(Command1(w, button), Qt::LeftButton);
-    QCOMPARE(app.messages().MessageNumber, message);
+    QCOMPARE(app.messages().shownMessage(), message);
     QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QVERIFY(w->isEnabled());
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("0"))));
@@ -715,7 +715,7 @@ void TestMainWindow::exitRequest()
     Application &app = f.start();
     MainWindow *w = app.mainWindow();
     TrayAction("mnuExit")->trigger();
-    QCOMPARE(app.messages().MessageNumber, 3);
+    QCOMPARE(app.messages().shownMessage(), Message::ConfirmExit);
     QCOMPARE(app.messages().box()->windowTitle(), QStringLiteral("Klokkavard"));
     QVERIFY(!w->isEnabled());
     QTest::mouseClick(Command1(app.messages().box(), 1), Qt::LeftButton); // "Нет"
@@ -747,7 +747,7 @@ void TestMainWindow::exitAnsweredWhileEditorOpen()
     QVERIFY(editor);
 
     TrayAction("mnuExit")->trigger();
-    QCOMPARE(app.messages().MessageNumber, 3);
+    QCOMPARE(app.messages().shownMessage(), Message::ConfirmExit);
     QTest::mouseClick(Command1(app.messages().box(), 1), Qt::LeftButton); // "Нет"
     QVERIFY(!w->isEnabled());
     QVERIFY(editor->isEnabled());

@@ -219,8 +219,8 @@ void TestSoundBrowser::pathThatCannotBeStoredIsRefused()
     QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
     QVERIFY(chosen.isEmpty());
     QVERIFY(browser && browser->isVisible());
-    QCOMPARE(messages.MessageNumber, 12);
-    QCOMPARE(messages.MessageOwner.data(), browser.data());
+    QCOMPARE(messages.shownMessage(), Message::PathNotStorable);
+    QVERIFY(messages.isWaitingOn(browser));
     QVERIFY(!browser->isEnabled());
     QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
     QVERIFY(browser->isEnabled());
@@ -424,8 +424,8 @@ void TestSoundBrowser::driveNotReady()
     QTRY_COMPARE(browser->listedFiles(), QStringList{"a1.wav"});
 
     Drive1(browser)->setCurrentIndex(chosen);
-    QCOMPARE(messages.MessageNumber, 2);
-    QCOMPARE(messages.MessageOwner.data(), browser);
+    QCOMPARE(messages.shownMessage(), Message::DriveNotReady);
+    QVERIFY(messages.isWaitingOn(browser));
     QVERIFY(messages.box() && messages.box()->isVisible());
     QCOMPARE(Label1(messages.box())->text(), expectedMessage(drives[chosen]));
     QVERIFY(!browser->isEnabled());
