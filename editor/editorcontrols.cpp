@@ -147,8 +147,8 @@ ArrowButton::ArrowButton(QWidget *parent) : PictureControl(parent)
     setAutoRepeat(true);
     setAutoRepeatDelay(250);
     setAutoRepeatInterval(250);
-    // A click focuses the arrow's field (its focus proxy), so the keys go on from there.
-    setFocusPolicy(Qt::ClickFocus);
+    // Never focused itself: its field takes the focus on the press (EditorWindow).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void ChoiceButton::keyPressEvent(QKeyEvent *event)

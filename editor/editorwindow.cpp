@@ -145,12 +145,14 @@ void EditorWindow::buildArrows()
         EditorField *field = m_fields[design.field];
         auto *arrow = Named(new ArrowButton(this), "picDownUp", i);
         arrow->move(Tw(design.leftTwips), Tw(design.topTwips));
-        arrow->setFocusProxy(field);
         arrow->setAccessibleName(field->accessibleName() + (design.step > 0
                                                                 ? QStringLiteral(" больше")
                                                                 : QStringLiteral(" меньше")));
-        connect(arrow, &QAbstractButton::pressed, field,
-                [field, step = design.step] { field->stepBy(step); });
+        // The press gives the field the focus, so the keys go on from there.
+        connect(arrow, &QAbstractButton::pressed, field, [field, step = design.step] {
+            field->setFocus(Qt::MouseFocusReason);
+            field->stepBy(step);
+        });
         m_arrows[i] = arrow;
     }
 }
@@ -200,9 +202,11 @@ void EditorWindow::buildTexts()
     m_messageText->setGeometry(TwRect(360, 3000, 4770, 615));
     m_messageText->setDesignText(QStringLiteral("Текст сообщения...\r\n"));
     m_messageText->document()->setDocumentMargin(2);
+    m_messageText->setAccessibleName(QStringLiteral("Текст"));
 
     m_soundPath = Named(new QLineEdit(this), "Text2");
     m_soundPath->setGeometry(TwRect(345, 4245, 4020, 285));
+    m_soundPath->setAccessibleName(QStringLiteral("Звук"));
     m_soundPath->setMaxLength(kMaxSoundPathLength);
     m_soundPath->setValidator(new Cp1251Validator(m_soundPath));
     // The limit is for typing: a longer path set by the program stays whole, and typing

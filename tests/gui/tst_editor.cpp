@@ -1501,15 +1501,19 @@ void TestEditor::assistiveToolsReadNamesAndValues()
     QCOMPARE(QAccessible::queryAccessibleInterface(Control<QWidget>(e, QStringLiteral("lblText_1")))
                  ->text(QAccessible::Value),
              QStringLiteral("января"));
-    const QList<std::pair<const char *, QString>> choices{
+    const QList<std::pair<const char *, QString>> named{
         {"picChDate_0", QStringLiteral("День, месяц, год")},
         {"picChDate_5", QStringLiteral("Выходные дни")},
         {"picChTime_3", QStringLiteral("При запуске")},
         {"picChMsg_1", QStringLiteral("Не показывать")},
         {"picChSound_0", QStringLiteral("Есть")},
         {"picChHideW", QStringLiteral("Свернуть все окна")},
-        {"picChOffC", QStringLiteral("Выключить компьютер")}};
-    for (const auto &[name, caption] : choices) {
+        {"picChOffC", QStringLiteral("Выключить компьютер")},
+        {"Text1", QStringLiteral("Текст")},
+        {"Text2", QStringLiteral("Звук")},
+        {"picDownUp_8", QStringLiteral("Часы больше")},
+        {"picDownUp_2", QStringLiteral("Месяц меньше")}};
+    for (const auto &[name, caption] : named) {
         QAccessibleInterface *a11y =
             QAccessible::queryAccessibleInterface(Control<QWidget>(e, QString::fromLatin1(name)));
         QCOMPARE(a11y->text(QAccessible::Name), caption);
