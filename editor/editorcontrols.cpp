@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -180,8 +181,12 @@ EditorField::EditorField(qint16 &value, int bottom, int top, int pageSteps, QWid
     m_shown->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MarkFocus(m_shown, false, true);
     m_shown->raise();
-    connect(lineEdit(), &QLineEdit::textChanged, m_shown, &QLabel::setText);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &EditorField::typed);
+    // Typed, pasted or undone: whatever the user made of the text counts.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_shown->setText(text);
+        if (!m_setting)
+            typed(text);
+    });
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
         if (m_typed)
             showValue();
@@ -197,6 +202,7 @@ void EditorField::showValue()
 
 void EditorField::setText(const QString &text)
 {
+    const QScopedValueRollback setting(m_setting, true);
     lineEdit()->setText(text);
     m_typed = false;
     if (hasFocus())

@@ -115,7 +115,8 @@ private:
     int m_bottom;
     int m_top;
     int m_pageSteps;
-    bool m_typed = false; // digits typed since the text was last set
+    bool m_typed = false;   // digits typed since the text was last set
+    bool m_setting = false; // the program sets the text
     std::function<QString(int)> m_textOf;
     QLabel *m_shown; // the look: what the field shows, drawn as a label
 };

@@ -1386,6 +1386,14 @@ void TestEditor::typedDigitsSetAField()
     field->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(field, typed);
     QCOMPARE(int(f.state.*fields[label]), expected);
+    // Undone, the text and the value go back together.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    bool number = false;
+    const int undone = field->property("text").toString().toInt(&number);
+    if (number)
+        QCOMPARE(int(f.state.*fields[label]), undone);
+    QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(int(f.state.*fields[label]), expected);
     QTest::keyClick(field, Qt::Key_Tab);
     QCOMPARE(Control<QWidget>(e, QStringLiteral("lblText"), label)->property("text").toString(),
              shown);
