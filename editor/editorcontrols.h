@@ -1,36 +1,124 @@
 #pragma once
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QValidator>
 #include <QWidget>
 
-// A borderless picture sized to its picture. It reports the press and the release of any
-// mouse button; the release comes to the picture that had the press, wherever the pointer
-// is by then.
-class PictureBox : public QWidget
+#include <functional>
+
+class QLabel;
+
+// The four pictures of a picture button, as slots of the editor's picture store: at rest and
+// held down, each unchecked and checked.
+struct PictureSlots
 {
-    Q_OBJECT
+    int rest;
+    int down;
+    int checkedRest;
+    int checkedDown;
+};
+
+// A button drawn as one picture of the editor's store, sized to it; `Button` gives it its
+// kind (push, radio, check) for the keyboard and assistive tools. Any mouse button presses
+// it, and the release clicks it wherever the pointer is by then. An optional caption label
+// beside it acts as the button itself for the mouse, and shows the button's focus.
+template <typename Button> class PictureControl : public Button
+{
 public:
-    explicit PictureBox(QWidget *parent = nullptr);
+    using Button::Button;
 
-    // Shows picture `index` of a picture store.
-    void setPicture(int index, const QPixmap &picture);
-    int pictureIndex() const { return m_index; }
-
-signals:
-    void pressed();
-    void released();
+    void setPictures(const QPixmap *store, PictureSlots faces);
+    // The caption also names the button for assistive tools, without its leading blanks.
+    void setCaption(QLabel *caption);
+    // The slot of the picture shown now.
+    int pictureIndex() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool hitButton(const QPoint &) const override { return true; }
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPixmap m_picture;
-    int m_index = -1;
+    const QPixmap *m_store = nullptr;
+    PictureSlots m_faces{};
+    QLabel *m_caption = nullptr;
+};
+
+// A spinner arrow: steps its field on the press and, held, every 250 ms after.
+class ArrowButton : public PictureControl<QAbstractButton>
+{
+    Q_OBJECT
+public:
+    explicit ArrowButton(QWidget *parent = nullptr);
+};
+
+// A member of a choice group. The arrow keys choose the member before or after, round the
+// group.
+class ChoiceButton : public PictureControl<QRadioButton>
+{
+    Q_OBJECT
+public:
+    using PictureControl::PictureControl;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A toggle: a box ticked or not.
+class TickBox : public PictureControl<QCheckBox>
+{
+    Q_OBJECT
+public:
+    using PictureControl::PictureControl;
+};
+
+// A field of the editor: a number shown as a label shows text, black on white in a sunken
+// border, highlighted while focused. Up and Down step it by one, Page Up and Page Down by
+// `pageSteps`, each step round the range; digits typed replace it once they make a number in
+// the range. The number lives in the editor's values: one outside the range (read from a file)
+// walks back into it step by step.
+class EditorField : public QAbstractSpinBox
+{
+    Q_OBJECT
+public:
+    EditorField(qint16 &value, int bottom, int top, int pageSteps, QWidget *parent = nullptr);
+
+    // What the field shows for a number: null leaves the text shown as it is.
+    void setTextOf(std::function<QString(int)> textOf) { m_textOf = std::move(textOf); }
+    void showValue();
+    void setText(const QString &text);
+    void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+    void paintEvent(QPaintEvent *) override {}
+    void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void typed(const QString &text);
+
+    qint16 &m_value;
+    int m_bottom;
+    int m_top;
+    int m_pageSteps;
+    bool m_typed = false;   // digits typed since the text was last set
+    bool m_setting = false; // the program sets the text
+    std::function<QString(int)> m_textOf;
+    QLabel *m_shown; // the look: what the field shows, drawn as a label
 };
 
 // The message box of the editor. Its text has its line breaks as CR LF pairs, and it holds
@@ -57,6 +145,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;

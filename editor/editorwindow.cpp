@@ -9,6 +9,7 @@
 #include "reminders/schedulewording.h"
 #include "resources/pictures.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ namespace {
 
 using enum Pictures::EditorPictureSlot;
 
-// The label indices of the five fields.
+// The indices of the five fields ("lblText").
 enum Field
 {
     Day = 0,
@@ -34,30 +34,50 @@ enum Field
     Hour = 4
 };
 
-struct Arrow
+struct FieldDesign
 {
-    qint16 EditorState::*field;
-    Field label;
-    int step;
+    qint16 EditorState::*value;
     int bottom;
     int top;
+    int pageSteps; // the steps of Page Up and Page Down
+    int leftTwips;
+    int widthTwips;
+    const char16_t *name; // for assistive tools
+    const char16_t *designText;
+};
+
+// Indexed like `lblText`; all are 285 twips high at top 840.
+const FieldDesign kFields[5] = {
+    {&EditorState::EditDay, 1, 31, 10, 285, 375, u"День", u"01"},
+    {&EditorState::EditMonth, 1, 12, 1, 795, 975, u"Месяц", u"января"},
+    {&EditorState::EditYear, 1700, 3000, 10, 1905, 615, u"Год", u"2002"},
+    {&EditorState::EditMinute, 0, 59, 10, 4290, 375, u"Минуты", u"00"},
+    {&EditorState::EditHour, 0, 23, 10, 3810, 375, u"Часы", u"00"},
+};
+
+struct Arrow
+{
+    Field field;
+    int step;
     int leftTwips;
     int topTwips;
 };
 
 // Indexed like `picDownUp`: the pairs are not numbered alike.
 const Arrow kArrows[10] = {
-    {&EditorState::EditDay, Day, +1, 1, 31, 660, 840},
-    {&EditorState::EditDay, Day, -1, 1, 31, 660, 975},
-    {&EditorState::EditMonth, Month, -1, 1, 12, 1770, 975},
-    {&EditorState::EditMonth, Month, +1, 1, 12, 1770, 840},
-    {&EditorState::EditYear, Year, -1, 1700, 3000, 2520, 975},
-    {&EditorState::EditYear, Year, +1, 1700, 3000, 2520, 840},
-    {&EditorState::EditMinute, Minute, +1, 0, 59, 4665, 840},
-    {&EditorState::EditMinute, Minute, -1, 0, 59, 4665, 960},
-    {&EditorState::EditHour, Hour, +1, 0, 23, 4185, 840},
-    {&EditorState::EditHour, Hour, -1, 0, 23, 4185, 975},
+    {Day, +1, 660, 840},   {Day, -1, 660, 975},   {Month, -1, 1770, 975},  {Month, +1, 1770, 840},
+    {Year, -1, 2520, 975}, {Year, +1, 2520, 840}, {Minute, +1, 4665, 840}, {Minute, -1, 4665, 960},
+    {Hour, +1, 4185, 840}, {Hour, -1, 4185, 975},
 };
+
+// What a field shows for its value: the month by its name (none outside 1..12 leaves the
+// field as it is), the year whole, the others in two digits.
+QString FieldText(int field, int value)
+{
+    if (field == Month)
+        return value >= 1 && value <= 12 ? MonthGenitive(quint8(value)) : QString();
+    return field == Year ? QString::number(value) : TwoDigits(value);
+}
 
 void PaintFrame(QPainter &p, const QRect &r, const QString &heading)
 {
@@ -89,12 +109,9 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
 
     buildFields();
     buildArrows();
-    buildCheckBoxes();
+    buildChoices();
     buildTexts();
     buildButtons();
-    m_arrowTimer = Named(new QTimer(this), "Timer1");
-    m_arrowTimer->setInterval(250);
-    connect(m_arrowTimer, &QTimer::timeout, this, &EditorWindow::stepHeldArrows);
     placeInTabOrder();
     Load();
 }
@@ -102,59 +119,76 @@ EditorWindow::EditorWindow(EditorState &state, MessageCatalogue &messages,
 // The five fields ("lblText"), black on white in a single border.
 void EditorWindow::buildFields()
 {
-    const QRect places[5] = {TwRect(285, 840, 375, 285), TwRect(795, 840, 975, 285),
-                             TwRect(1905, 840, 615, 285), TwRect(4290, 840, 375, 285),
-                             TwRect(3810, 840, 375, 285)};
-    const QString texts[5] = {QStringLiteral("01"), QStringLiteral("января"),
-                              QStringLiteral("2002"), QStringLiteral("00"), QStringLiteral("00")};
     for (int i = 0; i < 5; ++i) {
-        auto *label = Named(new QLabel(texts[i], this), "lblText", i);
-        label->setTextFormat(Qt::PlainText);
-        label->setGeometry(places[i]);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setAutoFillBackground(true);
-        QPalette white = label->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        white.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(white);
-        label->setFocusPolicy(Qt::TabFocus);
-        label->installEventFilter(this); // the keys that step it, and its focus mark
-        m_fields[i] = label;
+        const FieldDesign &design = kFields[i];
+        auto *field = Named(new EditorField(m_state.*design.value, design.bottom, design.top,
+                                            design.pageSteps, this),
+                            "lblText", i);
+        field->setGeometry(TwRect(design.leftTwips, 840, design.widthTwips, 285));
+        field->setTextOf([i](int value) { return FieldText(i, value); });
+        field->setText(QString::fromUtf16(design.designText));
+        field->setAccessibleName(QString::fromUtf16(design.name));
+        m_fields[i] = field;
     }
 }
 
-// The spinner arrows ("picDownUp") beside the fields.
+// The spinner arrows ("picDownUp") beside the fields. A press steps the field at once and,
+// held, every 250 ms after.
 void EditorWindow::buildArrows()
 {
     for (int i = 0; i < 10; ++i) {
-        auto *arrow = Named(new PictureBox(this), "picDownUp", i);
-        arrow->move(Tw(kArrows[i].leftTwips), Tw(kArrows[i].topTwips));
-        connect(arrow, &PictureBox::pressed, this, [this, i] { arrowPressed(i); });
-        connect(arrow, &PictureBox::released, this, [this, i] { arrowReleased(i); });
+        const Arrow &design = kArrows[i];
+        EditorField *field = m_fields[design.field];
+        auto *arrow = Named(new ArrowButton(this), "picDownUp", i);
+        arrow->move(Tw(design.leftTwips), Tw(design.topTwips));
+        arrow->setAccessibleName(field->accessibleName() + (design.step > 0
+                                                                ? QStringLiteral(" больше")
+                                                                : QStringLiteral(" меньше")));
+        // The press gives the field the focus, so the keys go on from there.
+        connect(arrow, &QAbstractButton::pressed, field, [field, step = design.step] {
+            field->setFocus(Qt::MouseFocusReason);
+            field->stepBy(step);
+        });
         m_arrows[i] = arrow;
     }
 }
 
-void EditorWindow::buildCheckBoxes()
+void EditorWindow::buildChoices()
 {
     const QString dateCaptions[6] = {
         QStringLiteral("   День, месяц, год"), QStringLiteral("   День, месяц"),
         QStringLiteral("   Только день"),      QStringLiteral("   Ежедневно"),
         QStringLiteral("   Рабочие дни"),      QStringLiteral("  Выходные дни")};
-    for (int i = 0; i < 6; ++i) // two columns of three
-        buildCheckBox(Group::Date, i, dateCaptions[i], i < 3 ? 285 : 2040, 1320 + 240 * (i % 3));
     const QString timeCaptions[4] = {
         QStringLiteral("   Часы, минуты"), QStringLiteral("   Только часы"),
         QStringLiteral("   Только минуты"), QStringLiteral("   При запуске")};
+    const QString msgCaptions[2] = {QStringLiteral("  Показывать"),
+                                    QStringLiteral("  Не показывать")};
+    const QString soundCaptions[2] = {QStringLiteral("  Есть"), QStringLiteral("  Нет")};
+    for (Group group : {Group::Date, Group::Time, Group::Msg, Group::Sound}) {
+        auto *members = new QButtonGroup(this);
+        m_groups[group] = members;
+        connect(members, &QButtonGroup::idClicked, this,
+                [this, group](int member) { chosen(group, member); });
+    }
+    for (int i = 0; i < 6; ++i) // two columns of three
+        buildChoice<ChoiceButton>(Group::Date, i, dateCaptions[i], i < 3 ? 285 : 2040,
+                                  1320 + 240 * (i % 3));
     for (int i = 0; i < 4; ++i)
-        buildCheckBox(Group::Time, i, timeCaptions[i], 3810, 1200 + 240 * i);
-    buildCheckBox(Group::Msg, 0, QStringLiteral("  Показывать"), 360, 2760);
-    buildCheckBox(Group::Msg, 1, QStringLiteral("  Не показывать"), 1680, 2760);
-    buildCheckBox(Group::Sound, 0, QStringLiteral("  Есть"), 360, 4005);
-    buildCheckBox(Group::Sound, 1, QStringLiteral("  Нет"), 1080, 4005);
-    buildCheckBox(Group::HideWin, 0, QStringLiteral("   Свернуть все окна"), 1320, 4710);
-    buildCheckBox(Group::OffComp, 0, QStringLiteral("   Выключить компьютер"), 3120, 4710);
+        buildChoice<ChoiceButton>(Group::Time, i, timeCaptions[i], 3810, 1200 + 240 * i);
+    for (int i = 0; i < 2; ++i) {
+        buildChoice<ChoiceButton>(Group::Msg, i, msgCaptions[i], i == 0 ? 360 : 1680, 2760);
+        buildChoice<ChoiceButton>(Group::Sound, i, soundCaptions[i], i == 0 ? 360 : 1080, 4005);
+    }
+    m_hideWinBox =
+        buildChoice<TickBox>(Group::HideWin, 0, QStringLiteral("   Свернуть все окна"), 1320, 4710);
+    m_offCompBox = buildChoice<TickBox>(Group::OffComp, 0, QStringLiteral("   Выключить компьютер"),
+                                        3120, 4710);
+    for (Group group : {Group::HideWin, Group::OffComp}) {
+        TickBox *box = group == Group::HideWin ? m_hideWinBox : m_offCompBox;
+        connect(box, &QAbstractButton::clicked, this,
+                [this, group](bool ticked) { *toggleFlag(group) = ticked; });
+    }
 }
 
 // The message box ("Text1") and the sound path ("Text2").
@@ -164,9 +198,11 @@ void EditorWindow::buildTexts()
     m_messageText->setGeometry(TwRect(360, 3000, 4770, 615));
     m_messageText->setDesignText(QStringLiteral("Текст сообщения...\r\n"));
     m_messageText->document()->setDocumentMargin(2);
+    m_messageText->setAccessibleName(QStringLiteral("Текст"));
 
     m_soundPath = Named(new QLineEdit(this), "Text2");
     m_soundPath->setGeometry(TwRect(345, 4245, 4020, 285));
+    m_soundPath->setAccessibleName(QStringLiteral("Звук"));
     m_soundPath->setMaxLength(kMaxSoundPathLength);
     m_soundPath->setValidator(new Cp1251Validator(m_soundPath));
     // The limit is for typing: a longer path set by the program stays whole, and typing
@@ -204,16 +240,20 @@ void EditorWindow::placeInTabOrder()
 {
     QList<QWidget *> order{m_fields[Day], m_fields[Month], m_fields[Year], m_fields[Hour],
                            m_fields[Minute]};
-    order << QList<QWidget *>(m_dateBoxes.begin(), m_dateBoxes.end())
-          << QList<QWidget *>(m_timeBoxes.begin(), m_timeBoxes.end()) << m_msgBoxes[0]
-          << m_msgBoxes[1] << m_messageText << m_soundBoxes[0] << m_soundBoxes[1] << m_soundPath
-          << m_browseButton << m_hideWinBox << m_offCompBox << m_buttons[0] << m_buttons[1];
+    const auto members = [this](Group group) {
+        const QList<QAbstractButton *> buttons = m_groups.at(group)->buttons();
+        return QList<QWidget *>(buttons.begin(), buttons.end());
+    };
+    order << members(Group::Date) << members(Group::Time) << members(Group::Msg) << m_messageText
+          << members(Group::Sound) << m_soundPath << m_browseButton << m_hideWinBox << m_offCompBox
+          << m_buttons[0] << m_buttons[1];
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void EditorWindow::buildCheckBox(Group group, int member, const QString &caption, int leftTwips,
-                                 int topTwips)
+template <typename Box>
+Box *EditorWindow::buildChoice(Group group, int member, const QString &caption, int leftTwips,
+                               int topTwips)
 {
     // The names of the group's boxes and captions; a toggle is no array.
     static const std::map<Group, std::pair<QString, QString>> kNames{
@@ -224,49 +264,28 @@ void EditorWindow::buildCheckBox(Group group, int member, const QString &caption
         {Group::HideWin, {QStringLiteral("picChHideW"), QStringLiteral("lblChHideW")}},
         {Group::OffComp, {QStringLiteral("picChOffC"), QStringLiteral("lblChOffC")}}};
     const auto &[boxName, captionName] = kNames.at(group);
-    const bool toggle = group == Group::HideWin || group == Group::OffComp;
+    const int index = m_groups.contains(group) ? member : -1;
 
     // The caption starts a little right of the box, under it; its leading blanks keep the
-    // words clear of the box.
-    auto *label = Named(new QLabel(caption, this), captionName, toggle ? -1 : member);
+    // words clear of the box. Two blanks are too few for that: the words start as after three.
+    auto *label = Named(new QLabel(caption, this), captionName, index);
     label->setTextFormat(Qt::PlainText);
+    const qsizetype blanks = caption.indexOf(QStringView(caption).trimmed().first(1));
+    if (blanks < 3)
+        label->setIndent(label->fontMetrics().horizontalAdvance(QString(3 - blanks, u' ')));
     label->move(Tw(leftTwips + 105), Tw(topTwips - 30));
     label->adjustSize();
     label->resize(label->width(), Tw(240));
-    label->installEventFilter(this);
-    auto *box = Named(new PictureBox(this), boxName, toggle ? -1 : member);
+    auto *box = Named(new Box(this), boxName, index);
     box->move(Tw(leftTwips), Tw(topTwips));
     box->raise();
-    // Every box is a stop of Tab at first, so that the tab order can place it (it passes over
-    // widgets that take no focus); a group then keeps its chosen member alone (Load).
-    box->setFocusPolicy(Qt::TabFocus);
-    box->installEventFilter(this);
-    const CheckBox which{group, member};
-    connect(box, &PictureBox::pressed, this, [this, which] { checkBoxPressed(which); });
-    connect(box, &PictureBox::released, this, [this, which] { checkBoxReleased(which); });
-    m_checkBoxes[label] = which;
-    m_checkBoxes[box] = which;
-    m_captions[box] = label;
-    boxSlot(group, member) = box;
-}
-
-PictureBox *&EditorWindow::boxSlot(Group group, int member)
-{
-    switch (group) {
-    case Group::Date:
-        return m_dateBoxes[member];
-    case Group::Time:
-        return m_timeBoxes[member];
-    case Group::Msg:
-        return m_msgBoxes[member];
-    case Group::Sound:
-        return m_soundBoxes[member];
-    case Group::HideWin:
-        return m_hideWinBox;
-    case Group::OffComp:
-        break;
-    }
-    return m_offCompBox;
+    box->setCaption(label);
+    // Every box is a stop of Tab at first, so that the tab order can place it; a group then
+    // keeps its chosen member alone (Load).
+    box->setFocusPolicy(Qt::StrongFocus);
+    if (QButtonGroup *members = m_groups.contains(group) ? m_groups.at(group) : nullptr)
+        members->addButton(box, member);
+    return box;
 }
 
 void EditorWindow::Load()
@@ -274,19 +293,38 @@ void EditorWindow::Load()
     const qreal ratio = Pictures::PictureRatio();
     for (int i = 0; i < int(m_pictures.size()); ++i)
         m_pictures[i] = Pictures::EditorPicture(i, ratio);
-    for (int i = 0; i < 10; ++i)
-        showPicture(m_arrows[i], kArrows[i].step > 0 ? ArrowUp : ArrowDown);
-    // The openers run this again once they have set the values, so the boxes show them.
-    for (Group group : {Group::Date, Group::Time, Group::Sound, Group::Msg}) {
-        const std::span<bool> flags = radioFlags(group);
-        const std::span<PictureBox *const> boxes = radioBoxes(group);
-        for (std::size_t i = 0; i < flags.size(); ++i)
-            showPicture(boxes[i], flags[i] ? CircleChosen : CircleEmpty);
+    for (int i = 0; i < 10; ++i) {
+        const bool up = kArrows[i].step > 0;
+        const int rest = up ? ArrowUp : ArrowDown;
+        const int held = up ? ArrowUpHeld : ArrowDownHeld;
+        m_arrows[i]->setPictures(m_pictures.data(), {rest, held, rest, held});
     }
-    for (Group group : {Group::HideWin, Group::OffComp})
-        showPicture(toggleBox(group), *toggleFlag(group) ? BoxTicked : BoxEmpty);
-    for (Group group : {Group::Date, Group::Time, Group::Sound, Group::Msg})
+    // The openers run this again once they have set the values, so the boxes show them.
+    for (const auto &[group, members] : m_groups) {
+        for (QAbstractButton *member : members->buttons()) {
+            static_cast<ChoiceButton *>(member)->setPictures(
+                m_pictures.data(),
+                {CircleEmpty, CircleEmptyPressed, CircleChosen, CircleChosenPressed});
+        }
+        showChoice(group);
         placeTabStop(group);
+    }
+    for (Group group : {Group::HideWin, Group::OffComp}) {
+        TickBox *box = group == Group::HideWin ? m_hideWinBox : m_offCompBox;
+        box->setPictures(m_pictures.data(),
+                         {BoxEmpty, BoxEmptyPressed, BoxTicked, BoxTickedPressed});
+        box->setChecked(*toggleFlag(group));
+    }
+}
+
+void EditorWindow::showChoice(Group group)
+{
+    QButtonGroup *members = m_groups.at(group);
+    const std::span<bool> flags = radioFlags(group);
+    members->setExclusive(false);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        members->button(int(i))->setChecked(flags[i]);
+    members->setExclusive(true);
 }
 
 void EditorWindow::placeTabStop(Group group)
@@ -294,16 +332,16 @@ void EditorWindow::placeTabStop(Group group)
     // The chosen member, or the first where none is chosen; a focused group keeps the focus
     // on it, so the keys go on from the choice.
     const std::span<bool> flags = radioFlags(group);
-    const std::span<PictureBox *const> boxes = radioBoxes(group);
     const auto chosen = std::find(flags.begin(), flags.end(), true);
-    const std::size_t stop = chosen == flags.end() ? 0 : std::size_t(chosen - flags.begin());
+    const int stop = chosen == flags.end() ? 0 : int(chosen - flags.begin());
+    QButtonGroup *members = m_groups.at(group);
     bool focused = false;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        focused = focused || boxes[i]->hasFocus();
-        boxes[i]->setFocusPolicy(i == stop ? Qt::TabFocus : Qt::NoFocus);
+    for (QAbstractButton *member : members->buttons()) {
+        focused = focused || member->hasFocus();
+        member->setFocusPolicy(members->id(member) == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
     if (focused)
-        boxes[stop]->setFocus(Qt::OtherFocusReason);
+        members->button(stop)->setFocus(Qt::OtherFocusReason);
 }
 
 std::span<bool> EditorWindow::radioFlags(Group group)
@@ -322,22 +360,6 @@ std::span<bool> EditorWindow::radioFlags(Group group)
     }
 }
 
-std::span<PictureBox *const> EditorWindow::radioBoxes(Group group) const
-{
-    switch (group) {
-    case Group::Date:
-        return m_dateBoxes;
-    case Group::Time:
-        return m_timeBoxes;
-    case Group::Msg:
-        return m_msgBoxes;
-    case Group::Sound:
-        return m_soundBoxes;
-    default:
-        return {};
-    }
-}
-
 bool *EditorWindow::toggleFlag(Group group)
 {
     if (group == Group::HideWin)
@@ -347,54 +369,19 @@ bool *EditorWindow::toggleFlag(Group group)
     return nullptr;
 }
 
-PictureBox *EditorWindow::toggleBox(Group group) const
+// A member chosen anew clears the others; the one chosen already stays as it is.
+void EditorWindow::chosen(Group group, int member)
 {
-    if (group == Group::HideWin)
-        return m_hideWinBox;
-    if (group == Group::OffComp)
-        return m_offCompBox;
-    return nullptr;
-}
-
-void EditorWindow::showPicture(PictureBox *box, int picture)
-{
-    box->setPicture(picture, m_pictures[picture]);
-}
-
-void EditorWindow::checkBoxPressed(CheckBox which)
-{
-    if (bool *flag = toggleFlag(which.group)) {
-        showPicture(toggleBox(which.group), *flag ? BoxTickedPressed : BoxEmptyPressed);
-        return;
+    const std::span<bool> flags = radioFlags(group);
+    if (!flags[member]) {
+        enableGroupControls(group, false);
+        std::fill(flags.begin(), flags.end(), false);
+        flags[member] = true;
+        if (member == 0)
+            enableGroupControls(group, true);
     }
-    const bool chosen = radioFlags(which.group)[which.member];
-    showPicture(radioBoxes(which.group)[which.member],
-                chosen ? CircleChosenPressed : CircleEmptyPressed);
-}
-
-void EditorWindow::checkBoxReleased(CheckBox which)
-{
-    if (bool *flag = toggleFlag(which.group)) {
-        showPicture(toggleBox(which.group), *flag ? BoxEmpty : BoxTicked);
-        *flag = !*flag;
-        return;
-    }
-    const std::span<bool> flags = radioFlags(which.group);
-    const std::span<PictureBox *const> boxes = radioBoxes(which.group);
-    if (flags[which.member]) {
-        showPicture(boxes[which.member], CircleChosen);
-        return;
-    }
-    enableGroupControls(which.group, false);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        flags[i] = false;
-        showPicture(boxes[i], CircleEmpty);
-    }
-    showPicture(boxes[which.member], CircleChosen);
-    flags[which.member] = true;
-    if (which.member == 0)
-        enableGroupControls(which.group, true);
-    placeTabStop(which.group);
+    showChoice(group);
+    placeTabStop(group);
 }
 
 // The controls that the message and the sound group switch; the texts stay as they are.
@@ -408,156 +395,10 @@ void EditorWindow::enableGroupControls(Group group, bool on)
     }
 }
 
-bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto field = std::find(m_fields.begin(), m_fields.end(), watched);
-    if (field != m_fields.end())
-        return fieldEvent(int(field - m_fields.begin()), event);
-    const auto caption = m_checkBoxes.find(watched);
-    if (caption != m_checkBoxes.end() && m_captions.contains(watched))
-        return checkBoxEvent(caption->second, m_captions.at(watched), event);
-    if (caption != m_checkBoxes.end()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            checkBoxPressed(caption->second);
-            return true;
-        case QEvent::MouseButtonRelease:
-            checkBoxReleased(caption->second);
-            return true;
-        default:
-            break;
-        }
-    }
-    return ChromeWindow::eventFilter(watched, event);
-}
-
-// The focused field or choice shows highlighted, as selected text does.
-void EditorWindow::markFocus(QLabel *label, bool focused, bool field)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window,
-                 focused ? palette().color(QPalette::Highlight) : QColor(Qt::white));
-    pal.setColor(QPalette::WindowText,
-                 focused ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
-    label->setPalette(pal);
-    label->setAutoFillBackground(focused || field); // a caption is otherwise transparent
-}
-
-// A focused field steps with the keys as with its arrows: Up and Down by one, Page Up and
-// Page Down by ten where the range is long enough for it (all but the month).
-bool EditorWindow::fieldEvent(int field, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        markFocus(m_fields[field], event->type() == QEvent::FocusIn, true);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    const bool page = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    const int step = key == Qt::Key_Up || key == Qt::Key_PageUp       ? +1
-                     : key == Qt::Key_Down || key == Qt::Key_PageDown ? -1
-                                                                      : 0;
-    if (step == 0 || (page && field == Month))
-        return false;
-    for (int arrow = 0; arrow < 10; ++arrow) {
-        if (kArrows[arrow].label == field && kArrows[arrow].step == step) {
-            for (int i = 0; i < (page ? 10 : 1); ++i)
-                arrowStep(arrow);
-        }
-    }
-    return true;
-}
-
-// A focused choice: Space chooses it or flips the toggle; the arrow keys move a group's
-// choice to the member before or after, round the group.
-bool EditorWindow::checkBoxEvent(CheckBox which, QLabel *caption, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        markFocus(caption, event->type() == QEvent::FocusIn, false);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Space) {
-        if (!key->isAutoRepeat())
-            checkBoxReleased(which);
-        return true;
-    }
-    const int members = int(radioFlags(which.group).size());
-    const int step = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? +1
-                     : key->key() == Qt::Key_Left || key->key() == Qt::Key_Up  ? -1
-                                                                               : 0;
-    if (members == 0 || step == 0)
-        return false;
-    checkBoxReleased({which.group, (which.member + step + members) % members});
-    return true;
-}
-
-void EditorWindow::showField(int label, qint16 value)
-{
-    if (label == Month)
-        ShowMonthName();
-    else if (label == Year)
-        m_fields[Year]->setText(QString::number(value));
-    else
-        m_fields[label]->setText(TwoDigits(value));
-}
-
 void EditorWindow::showValues()
 {
-    showField(Day, m_state.EditDay);
-    showField(Month, m_state.EditMonth);
-    showField(Year, m_state.EditYear);
-    showField(Hour, m_state.EditHour);
-    showField(Minute, m_state.EditMinute);
-}
-
-void EditorWindow::ShowMonthName()
-{
-    if (m_state.EditMonth >= 1 && m_state.EditMonth <= 12)
-        m_fields[Month]->setText(MonthGenitive(quint8(m_state.EditMonth)));
-}
-
-void EditorWindow::arrowStep(int index)
-{
-    const Arrow &arrow = kArrows[index];
-    qint16 &field = m_state.*arrow.field;
-    // Only the end the arrow moves towards is tested: a value read from a file outside the
-    // range walks back into it step by step.
-    int value = field + arrow.step;
-    if (arrow.step > 0 && value > arrow.top)
-        value = arrow.bottom;
-    else if (arrow.step < 0 && value < arrow.bottom)
-        value = arrow.top;
-    field = qint16(value);
-    showField(arrow.label, field);
-}
-
-void EditorWindow::arrowPressed(int index)
-{
-    m_arrowHeld.fill(false);
-    m_arrowHeld[index] = true;
-    showPicture(m_arrows[index], kArrows[index].step > 0 ? ArrowUpHeld : ArrowDownHeld);
-    arrowStep(index);
-    m_arrowTimer->start();
-}
-
-void EditorWindow::arrowReleased(int index)
-{
-    showPicture(m_arrows[index], kArrows[index].step > 0 ? ArrowUp : ArrowDown);
-    m_arrowHeld[index] = false;
-    m_arrowTimer->stop();
-}
-
-void EditorWindow::stepHeldArrows()
-{
-    for (int i = 0; i < 10; ++i) {
-        if (m_arrowHeld[i])
-            arrowStep(i);
-    }
+    for (EditorField *field : m_fields)
+        field->showValue();
 }
 
 void EditorWindow::resetDateAndTime()
@@ -653,13 +494,55 @@ void EditorWindow::okClicked()
 
 void EditorWindow::browseClicked()
 {
+    m_browsing = true;
     emit browseRequested();
     setEnabled(false);
 }
 
+// However the sound browser closes, the keys go on from Обзор.
+void EditorWindow::changeEvent(QEvent *event)
+{
+    ChromeWindow::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_browsing) {
+        m_browsing = false;
+        m_browseButton->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// Enter is Ok from every control: the message box takes it to break the line, and a word
+// button for itself.
+void EditorWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
+        if (m_buttons[0]->isEnabled())
+            m_buttons[0]->click();
+        event->accept();
+        return;
+    }
+    ChromeWindow::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab go to the next stop along the chain. Qt's own walk back stumbles over the
+// fields' inner text boxes (their focus goes to the field) and ends in another field.
+bool EditorWindow::focusNextPrevChild(bool next)
+{
+    QWidget *from = focusWidget();
+    if (!from)
+        return ChromeWindow::focusNextPrevChild(next);
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == this && !w->focusProxy() && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
-    m_arrowTimer->stop();
     if (!m_saved)
         emit closedWithoutSaving();
     ChromeWindow::closeEvent(event);

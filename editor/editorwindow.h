@@ -12,9 +12,8 @@
 
 class Clock;
 class MessageCatalogue;
-class QLabel;
+class QButtonGroup;
 class QLineEdit;
-class QTimer;
 
 // `frmSet`: the reminder editor. Its values live in `EditorState`, which outlives the
 // window; the window is built afresh for every opening and destroyed when it closes.
@@ -36,14 +35,6 @@ public:
     // the sound path whole, even beyond the length that typing may reach.
     void setSoundPath(const QString &path);
 
-    // Shows the month's name in its field; a month outside 1..12 leaves the field unchanged.
-    void ShowMonthName();
-
-    // The repeat of a held arrow, every 250 ms ("Timer1"): every held arrow steps once.
-    void stepHeldArrows();
-    // Which of the ten arrows are held ("ArrowHeld"), in the order of their names.
-    const std::array<bool, 10> &arrowsHeld() const { return m_arrowHeld; }
-
     // What may be typed into the sound path; a path set by the program may be longer.
     static constexpr int kMaxSoundPathLength = 1024;
 
@@ -58,7 +49,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     enum class Group
@@ -70,47 +63,31 @@ private:
         HideWin,
         OffComp
     };
-    struct CheckBox
-    {
-        Group group;
-        int member;
-    };
 
     // The steps of building the window.
     void buildFields();
     void buildArrows();
-    void buildCheckBoxes();
-    void buildCheckBox(Group group, int member, const QString &caption, int leftTwips,
-                       int topTwips);
+    void buildChoices();
+    template <typename Box>
+    Box *buildChoice(Group group, int member, const QString &caption, int leftTwips, int topTwips);
     void buildTexts();
     void buildButtons();
     void placeInTabOrder();
-    PictureBox *&boxSlot(Group group, int member);
 
     std::span<bool> radioFlags(Group group);
-    std::span<PictureBox *const> radioBoxes(Group group) const;
     bool *toggleFlag(Group group);
-    PictureBox *toggleBox(Group group) const;
 
-    void checkBoxPressed(CheckBox box);
-    void checkBoxReleased(CheckBox box);
-    // Makes the chosen member of a radio group its stop for Tab.
+    void chosen(Group group, int member);
+    // Shows the group's choice as `EditorState` holds it, which may be none or, read from a
+    // file, more than one.
+    void showChoice(Group group);
+    // Makes the chosen member of a group its stop for Tab.
     void placeTabStop(Group group);
-    void markFocus(QLabel *label, bool focused, bool field);
-    bool fieldEvent(int field, QEvent *event);
-    bool checkBoxEvent(CheckBox which, QLabel *caption, QEvent *event);
     void enableGroupControls(Group group, bool on);
-    void showPicture(PictureBox *box, int picture);
-    // The editor's load: the picture store, the arrows at rest, the check boxes drawn from
-    // `EditorState`.
+    // The editor's load: the picture store, and the choices drawn from `EditorState`.
     void Load();
     void resetDateAndTime();
     void showValues();
-
-    void arrowPressed(int index);
-    void arrowReleased(int index);
-    void arrowStep(int index);
-    void showField(int label, qint16 value);
 
     void okClicked();
     void browseClicked();
@@ -118,25 +95,20 @@ private:
     EditorState &m_state;
     MessageCatalogue &m_messages;
     // The controls, each array in the order of the original design's indices.
-    std::array<QLabel *, 5> m_fields{}; // day, month, year, minute, hour
-    std::array<PictureBox *, 10> m_arrows{};
-    std::array<PictureBox *, 6> m_dateBoxes{};
-    std::array<PictureBox *, 4> m_timeBoxes{};
-    std::array<PictureBox *, 2> m_msgBoxes{};   // show, do not show
-    std::array<PictureBox *, 2> m_soundBoxes{}; // a sound file, none
-    PictureBox *m_hideWinBox = nullptr;
-    PictureBox *m_offCompBox = nullptr;
+    std::array<EditorField *, 5> m_fields{}; // day, month, year, minute, hour
+    std::array<ArrowButton *, 10> m_arrows{};
+    // The four choice groups, each member's id its index.
+    std::map<Group, QButtonGroup *> m_groups;
+    TickBox *m_hideWinBox = nullptr;
+    TickBox *m_offCompBox = nullptr;
     MessageTextBox *m_messageText = nullptr;
     QLineEdit *m_soundPath = nullptr;
     QPushButton *m_browseButton = nullptr;
     std::array<QPushButton *, 2> m_buttons{};                     // Ok, Отмена
     std::array<QPixmap, Pictures::EditorPictureCount> m_pictures; // the picture store
-    std::array<bool, 10> m_arrowHeld{};
-    QTimer *m_arrowTimer = nullptr;
     QString m_programDir;
     const Clock &m_clock;
     QString m_fileName; // the file being edited
     bool m_saved = false;
-    std::map<QObject *, CheckBox> m_checkBoxes; // boxes and captions alike
-    std::map<QObject *, QLabel *> m_captions;   // box → its caption, which shows its focus
+    bool m_browsing = false; // disabled for the sound browser
 };

@@ -10,8 +10,10 @@
 #include "tests/fakes/fakeclock.h"
 #include "tests/gui/controls.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,29 +131,29 @@ QStringList Tail(const QString &message, const QString &winMsg, const QString &s
 }
 
 // The five fields ("lblText") and the ten arrows ("picDownUp"), in the order of their names.
-QList<QLabel *> Fields(EditorWindow *e)
+QList<EditorField *> Fields(EditorWindow *e)
 {
-    QList<QLabel *> fields;
+    QList<EditorField *> fields;
     for (int i = 0; i < 5; ++i)
-        fields << Control<QLabel>(e, QStringLiteral("lblText"), i);
+        fields << lblText(e, i);
     return fields;
 }
 
-QList<PictureBox *> Arrows(EditorWindow *e)
+QList<ArrowButton *> Arrows(EditorWindow *e)
 {
-    QList<PictureBox *> arrows;
+    QList<ArrowButton *> arrows;
     for (int i = 0; i < 10; ++i)
-        arrows << Control<PictureBox>(e, QStringLiteral("picDownUp"), i);
+        arrows << picDownUp(e, i);
     return arrows;
 }
 
 // The boxes of a group; a toggle is a group of one.
-QList<PictureBox *> Boxes(EditorWindow *e, const QString &group)
+QList<QAbstractButton *> Boxes(EditorWindow *e, const QString &group)
 {
     const auto array = [e](const QString &name, int size) {
-        QList<PictureBox *> boxes;
+        QList<QAbstractButton *> boxes;
         for (int i = 0; i < size; ++i)
-            boxes << Control<PictureBox>(e, name, i);
+            boxes << Control<ChoiceButton>(e, name, i);
         return boxes;
     };
     if (group == u"date")
@@ -163,8 +165,8 @@ QList<PictureBox *> Boxes(EditorWindow *e, const QString &group)
     if (group == u"sound")
         return array(QStringLiteral("picChSound"), 2);
     if (group == u"hide")
-        return {Control<PictureBox>(e, QStringLiteral("picChHideW"))};
-    return {Control<PictureBox>(e, QStringLiteral("picChOffC"))};
+        return {picChHideW(e)};
+    return {picChOffC(e)};
 }
 
 QLabel *Caption(EditorWindow *e, const QString &group, int member)
@@ -200,11 +202,19 @@ QList<bool> Flags(const EditorState &s, const QString &group)
     return {s.OffCompChecked};
 }
 
+// The picture a choice or a toggle shows.
+int PictureOf(QAbstractButton *box)
+{
+    if (auto *tick = qobject_cast<TickBox *>(box))
+        return tick->pictureIndex();
+    return qobject_cast<ChoiceButton *>(box)->pictureIndex();
+}
+
 QList<int> GroupPictures(EditorWindow *e, const QString &group)
 {
     QList<int> pictures;
-    for (PictureBox *box : Boxes(e, group))
-        pictures << box->pictureIndex();
+    for (QAbstractButton *box : Boxes(e, group))
+        pictures << PictureOf(box);
     return pictures;
 }
 
@@ -216,7 +226,7 @@ QString Shown(EditorWindow *e, const EditorState &s)
         QStringList members;
         const QList<int> pictures = GroupPictures(e, group);
         for (int i = 0; i < pictures.size(); ++i) {
-            if (pictures[i] == 2)
+            if (pictures[i] == Pictures::CircleChosen)
                 members << QString::number(i);
         }
         return members.isEmpty() ? QStringLiteral("-") : members.join(u',');
@@ -236,8 +246,9 @@ QString Shown(EditorWindow *e, const EditorState &s)
                        QStringLiteral("msg=") + chosen(QStringLiteral("msg")),
                        QStringLiteral("sound=") + chosen(QStringLiteral("sound")),
                        QStringLiteral("hide=") +
-                           QString::number(picChHideW(e)->pictureIndex() == 8),
-                       QStringLiteral("off=") + QString::number(picChOffC(e)->pictureIndex() == 8),
+                           QString::number(picChHideW(e)->pictureIndex() == Pictures::BoxTicked),
+                       QStringLiteral("off=") +
+                           QString::number(picChOffC(e)->pictureIndex() == Pictures::BoxTicked),
                        QStringLiteral("text1=[") + visible(Text1(e)->text()) + u']',
                        on(Text1(e)),
                        QStringLiteral("text2=[") + Text2(e)->text() + u']',
@@ -263,7 +274,9 @@ bool PicturesMatchState(EditorWindow *e, const EditorState &s)
         const QList<int> pictures = GroupPictures(e, group);
         const bool toggle = group == u"hide" || group == u"off";
         for (int i = 0; i < flags.size(); ++i) {
-            if (pictures[i] != (flags[i] ? (toggle ? 8 : 2) : (toggle ? 10 : 0)))
+            const int shown = flags[i] ? (toggle ? Pictures::BoxTicked : Pictures::CircleChosen)
+                                       : (toggle ? Pictures::BoxEmpty : Pictures::CircleEmpty);
+            if (pictures[i] != shown)
                 return false;
         }
     }
@@ -310,6 +323,16 @@ private slots:
     void keysMoveChoice_data();
     void keysMoveChoice();
     void browseHandsOverAndTakesPath();
+    void clickGivesTheFocus_data();
+    void clickGivesTheFocus();
+    void typedDigitsSetAField_data();
+    void typedDigitsSetAField();
+    void enterIsOkOutsideTheMessage_data();
+    void enterIsOkOutsideTheMessage();
+    void focusComesBackToBrowse();
+    void leavingTheMessageClearsItsSelection();
+    void captionsClearTheirBoxes();
+    void assistiveToolsReadNamesAndValues();
 };
 
 void TestEditor::newReminderDefaults()
@@ -341,17 +364,16 @@ void TestEditor::newReminderDefaults()
                             "state=1.1.2026 0:0"));
     QVERIFY(PicturesMatchState(e, f.state));
     for (int i : {0, 3, 5, 6, 8})
-        QCOMPARE(picDownUp(e, i)->pictureIndex(), 6);
+        QCOMPARE(picDownUp(e, i)->pictureIndex(), Pictures::ArrowUp);
     for (int i : {1, 2, 4, 7, 9})
-        QCOMPARE(picDownUp(e, i)->pictureIndex(), 4);
+        QCOMPARE(picDownUp(e, i)->pictureIndex(), Pictures::ArrowDown);
     QCOMPARE(picChDate(e, 0)->size(), QSize(12, 12));
     QCOMPARE(picChHideW(e)->size(), QSize(13, 13));
     QCOMPARE(picDownUp(e, 0)->size(), QSize(11, 10));
     // The hour stands before the minute, though its label has the higher index.
     QVERIFY(lblText(e, 4)->x() < lblText(e, 3)->x());
-    QCOMPARE(Timer1(e)->interval(), 250);
-    QVERIFY(!Timer1(e)->isActive());
-    QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{}));
+    for (ArrowButton *arrow : Arrows(e))
+        QVERIFY(!arrow->isDown());
 }
 
 void TestEditor::newAgainWhileOpenKeepsEverything()
@@ -415,7 +437,7 @@ void TestEditor::pressAndRelease()
     const QList<bool> flagsBefore = Flags(f.state, group);
 
     QTest::mousePress(target, button);
-    QCOMPARE(Boxes(e, group)[member]->pictureIndex(), pressedPicture);
+    QCOMPARE(PictureOf(Boxes(e, group)[member]), pressedPicture);
     QCOMPARE(Flags(f.state, group), flagsBefore); // a press changes nothing yet
 
     QTest::mouseRelease(target, button);
@@ -451,9 +473,9 @@ void TestEditor::groupsSwitchTheirBoxes()
          {static_cast<QWidget *>(picChDate(e, 3)), static_cast<QWidget *>(picChDate(e, 5)),
           static_cast<QWidget *>(picChTime(e, 3))}) {
         Click(choice);
-        for (QLabel *field : Fields(e))
+        for (EditorField *field : Fields(e))
             QVERIFY(field->isEnabled() && field->isVisible());
-        for (PictureBox *arrow : Arrows(e))
+        for (ArrowButton *arrow : Arrows(e))
             QVERIFY(arrow->isEnabled() && arrow->isVisible());
     }
     Click(picDownUp(e, 8));
@@ -517,14 +539,15 @@ void TestEditor::arrowsWrapAround()
     const EditorState others = s;
     const auto [member, label] = fields.at(field);
     s.*member = qint16(start);
-    for (QLabel *l : Fields(e))
+    for (EditorField *l : Fields(e))
         l->setText(QStringLiteral("?"));
 
     const bool up = QList<int>{0, 3, 5, 6, 8}.contains(arrow);
     QTest::mousePress(picDownUp(e, arrow), Qt::LeftButton);
-    QCOMPARE(picDownUp(e, arrow)->pictureIndex(), up ? 7 : 5);
+    QCOMPARE(picDownUp(e, arrow)->pictureIndex(),
+             up ? Pictures::ArrowUpHeld : Pictures::ArrowDownHeld);
     QTest::mouseRelease(picDownUp(e, arrow), Qt::LeftButton);
-    QCOMPARE(picDownUp(e, arrow)->pictureIndex(), up ? 6 : 4);
+    QCOMPARE(picDownUp(e, arrow)->pictureIndex(), up ? Pictures::ArrowUp : Pictures::ArrowDown);
 
     QCOMPARE(int(s.*member), expected);
     for (const auto &[name, place] : fields) {
@@ -539,33 +562,29 @@ void TestEditor::autoRepeatStepsWhileHeld()
 {
     EditorFixture f;
     EditorWindow *e = f.openNew();
+    // Every arrow repeats its step every 250 ms while held, with no acceleration.
+    for (ArrowButton *arrow : Arrows(e)) {
+        QVERIFY(arrow->autoRepeat());
+        QCOMPARE(arrow->autoRepeatDelay(), 250);
+        QCOMPARE(arrow->autoRepeatInterval(), 250);
+    }
 
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(picDownUp(e, 3), Qt::LeftButton); // month up
     QCOMPARE(f.state.EditMonth, 2);
-    QVERIFY(Timer1(e)->isActive());
-    QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{false, false, false, true}));
-    for (int i = 0; i < 9; ++i)
-        e->stepHeldArrows();
-    QCOMPARE(f.state.EditMonth, 11);
+    QTRY_COMPARE_WITH_TIMEOUT(f.state.EditMonth, 11, 10000);
+    QVERIFY2(held.elapsed() >= 2000, qPrintable(QString::number(held.elapsed())));
     QCOMPARE(lblText(e, 1)->text(), QStringLiteral("ноября"));
-    QCOMPARE(Timer1(e)->interval(), 250); // no acceleration
-    QCOMPARE(picDownUp(e, 3)->pictureIndex(), 7);
+    QCOMPARE(picDownUp(e, 3)->pictureIndex(), Pictures::ArrowUpHeld);
     QCOMPARE(f.state.EditYear, 2026);
+    QCOMPARE(f.state.EditHour, 0);
 
-    // A press on another arrow makes it the only one held.
-    emit picDownUp(e, 9)->pressed();
-    QCOMPARE(f.state.EditHour, 23);
-    e->stepHeldArrows();
-    QCOMPARE(f.state.EditHour, 22);
-    QCOMPARE(f.state.EditMonth, 11);
-
-    emit picDownUp(e, 9)->released();
-    QVERIFY(!Timer1(e)->isActive());
-    QCOMPARE(picDownUp(e, 9)->pictureIndex(), 4);
-    QCOMPARE(e->arrowsHeld(), (std::array<bool, 10>{}));
-    e->stepHeldArrows();
-    QCOMPARE(f.state.EditHour, 22);
     QTest::mouseRelease(picDownUp(e, 3), Qt::LeftButton);
+    QCOMPARE(picDownUp(e, 3)->pictureIndex(), Pictures::ArrowUp);
+    const qint16 released = f.state.EditMonth;
+    QTest::qWait(600);
+    QCOMPARE(f.state.EditMonth, released);
 }
 
 void TestEditor::autoRepeatOnTheClock()
@@ -585,7 +604,7 @@ void TestEditor::autoRepeatOnTheClock()
     QTRY_VERIFY_WITH_TIMEOUT(f.state.EditDay >= 4, 10000);
     QTest::mouseRelease(picDownUp(e, 0), Qt::LeftButton);
     const qint16 released = f.state.EditDay;
-    QVERIFY(!Timer1(e)->isActive());
+    QVERIFY(!picDownUp(e, 0)->isDown());
     QTest::qWait(600);
     QCOMPARE(f.state.EditDay, released);
     QCOMPARE(lblText(e, 0)->text(), QStringLiteral("%1").arg(released, 2, 10, QChar(u'0')));
@@ -1194,7 +1213,8 @@ void TestEditor::keysStepFocusedField_data()
     QTest::newRow("day page up wraps") << 0 << 25 << int(Qt::Key_PageUp) << 4 << "04";
     QTest::newRow("month up wraps") << 1 << 12 << int(Qt::Key_Up) << 1 << "января";
     QTest::newRow("month down") << 1 << 3 << int(Qt::Key_Down) << 2 << "февраля";
-    QTest::newRow("month has no page") << 1 << 3 << int(Qt::Key_PageUp) << 3 << "марта";
+    QTest::newRow("month page up by one") << 1 << 3 << int(Qt::Key_PageUp) << 4 << "апреля";
+    QTest::newRow("month page down wraps") << 1 << 1 << int(Qt::Key_PageDown) << 12 << "декабря";
     QTest::newRow("year up wraps") << 2 << 3000 << int(Qt::Key_Up) << 1700 << "1700";
     QTest::newRow("year page up wraps") << 2 << 2995 << int(Qt::Key_PageUp) << 1704 << "1704";
     QTest::newRow("year page down") << 2 << 2026 << int(Qt::Key_PageDown) << 2016 << "2016";
@@ -1262,10 +1282,11 @@ void TestEditor::keysMoveChoice()
     EditorFixture f;
     EditorWindow *e = f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(e));
-    const QList<PictureBox *> boxes = Boxes(e, group);
+    const QList<QAbstractButton *> boxes = Boxes(e, group);
     // Tab reaches the group at its chosen member.
-    const auto stop = std::find_if(boxes.begin(), boxes.end(),
-                                   [](PictureBox *b) { return b->focusPolicy() & Qt::TabFocus; });
+    const auto stop = std::find_if(boxes.begin(), boxes.end(), [](QAbstractButton *b) {
+        return b->focusPolicy() & Qt::TabFocus;
+    });
     QVERIFY(stop != boxes.end());
     (*stop)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(*stop, Qt::Key(key));
@@ -1296,6 +1317,222 @@ void TestEditor::browseHandsOverAndTakesPath()
     QVERIFY(!e->isEnabled()); // until the browser is back
     e->setSoundPath(QStringLiteral("/music/ring.wav"));
     QCOMPARE(Text2(e)->text(), QStringLiteral("/music/ring.wav"));
+}
+
+// A click moves the keyboard to what it clicked: a field, one of its arrows (its field), a
+// choice; the keys then act there and nowhere else.
+void TestEditor::clickGivesTheFocus_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("hourAfterUp");
+    QTest::newRow("hour field") << "lblText_4"
+                                << "lblText_4" << 1;
+    QTest::newRow("hour arrow") << "picDownUp_8"
+                                << "lblText_4" << 2; // the click steps too
+    QTest::newRow("date choice") << "picChDate_3"
+                                 << "picChDate_3" << 0;
+    QTest::newRow("date caption") << "lblChDate_4"
+                                  << "picChDate_4" << 0;
+    QTest::newRow("toggle") << "picChOffC"
+                            << "picChOffC" << 0;
+}
+
+void TestEditor::clickGivesTheFocus()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QString, focused);
+    QFETCH(int, hourAfterUp);
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    Control<QWidget>(e, QStringLiteral("lblText_2"))->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(Control<QWidget>(e, clicked), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(e, focused));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(f.state.EditYear, 2026);
+    QCOMPARE(int(f.state.EditHour), hourAfterUp);
+}
+
+void TestEditor::typedDigitsSetAField_data()
+{
+    QTest::addColumn<int>("label");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("shown"); // once the focus has left
+    QTest::newRow("day") << 0 << "25" << 25 << "25";
+    QTest::newRow("day, one digit") << 0 << "7" << 7 << "07";
+    QTest::newRow("day beyond the month's top") << 0 << "45" << 4 << "04";
+    QTest::newRow("month") << 1 << "11" << 11 << "ноября";
+    QTest::newRow("year") << 2 << "2031" << 2031 << "2031";
+    QTest::newRow("year out of range") << 2 << "1234" << 2026 << "2026";
+    QTest::newRow("hour") << 4 << "19" << 19 << "19";
+    QTest::newRow("minute, letters") << 3 << "x5" << 5 << "05";
+}
+
+void TestEditor::typedDigitsSetAField()
+{
+    QFETCH(int, label);
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    const std::array<qint16 EditorState::*, 5> fields{
+        &EditorState::EditDay, &EditorState::EditMonth, &EditorState::EditYear,
+        &EditorState::EditMinute, &EditorState::EditHour};
+    QWidget *field = Control<QWidget>(e, QStringLiteral("lblText"), label);
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, typed);
+    QCOMPARE(int(f.state.*fields[label]), expected);
+    // Undone, the text and the value go back together.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    bool number = false;
+    const int undone = field->property("text").toString().toInt(&number);
+    if (number)
+        QCOMPARE(int(f.state.*fields[label]), undone);
+    QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(int(f.state.*fields[label]), expected);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(Control<QWidget>(e, QStringLiteral("lblText"), label)->property("text").toString(),
+             shown);
+}
+
+// Enter is Ok wherever the focus is, but in the message box, where it breaks the line, and on
+// a word button, which takes it for itself.
+void TestEditor::enterIsOkOutsideTheMessage_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("a field") << "lblText_2" << 1;
+    QTest::newRow("a choice") << "picChDate_0" << 1;
+    QTest::newRow("a toggle") << "picChHideW" << 1;
+    QTest::newRow("the sound path") << "Text2" << 1;
+    QTest::newRow("the message") << "Text1" << 0;
+    QTest::newRow("Отмена") << "Command1_1" << 0;
+}
+
+void TestEditor::enterIsOkOutsideTheMessage()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, saves);
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    Click(picChSound(e, 0)); // "Есть", so the sound path takes the focus
+    QWidget *target = Control<QWidget>(e, focused);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(f.saves, saves);
+    QCOMPARE(f.files().size(), saves);
+}
+
+void TestEditor::focusComesBackToBrowse()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    Click(picChSound(e, 0));
+    Command2(e)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Command2(e), Qt::Key_Space);
+    QCOMPARE(f.browses, 1);
+    QVERIFY(!e->isEnabled());
+    e->setEnabled(true); // the browser closed, whichever way
+    QCOMPARE(QApplication::focusWidget(), Command2(e));
+}
+
+void TestEditor::leavingTheMessageClearsItsSelection()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    Text1(e)->setFocus(Qt::TabFocusReason);
+    QVERIFY(Text1(e)->textCursor().hasSelection()); // the design text, to be typed over
+    QTest::keyClick(Text1(e), Qt::Key_Tab);
+    QVERIFY(!Text1(e)->hasFocus());
+    QVERIFY(!Text1(e)->textCursor().hasSelection());
+    Text1(e)->setFocus(Qt::BacktabFocusReason);
+    QVERIFY(Text1(e)->textCursor().hasSelection()); // still the design text
+}
+
+// The first dark column of a caption's words lies clear of its box.
+void TestEditor::captionsClearTheirBoxes()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    QStringList gaps;
+    int narrowest = INT_MAX;
+    for (QLabel *caption : e->findChildren<QLabel *>()) {
+        if (!caption->objectName().startsWith(QStringLiteral("lblCh")))
+            continue;
+        QString boxName = caption->objectName();
+        boxName.replace(0, 3, QStringLiteral("pic"));
+        const QWidget *box = Control<QWidget>(e, boxName);
+        const QImage words = caption->grab().toImage();
+        const qreal ratio = words.devicePixelRatio();
+        int first = words.width();
+        for (int x = 0; x < words.width() && first == words.width(); ++x) {
+            for (int y = 0; y < words.height(); ++y) {
+                if (qGray(words.pixel(x, y)) < 128) {
+                    first = x;
+                    break;
+                }
+            }
+        }
+        const int gap = caption->x() + int(first / ratio) - (box->x() + box->width());
+        gaps << QStringLiteral("%1=%2").arg(caption->objectName()).arg(gap);
+        narrowest = std::min(narrowest, gap);
+    }
+    QCOMPARE(gaps.size(), 16);
+    QVERIFY2(narrowest >= 4, qPrintable(gaps.join(u' ')));
+}
+
+void TestEditor::assistiveToolsReadNamesAndValues()
+{
+    EditorFixture f;
+    f.state.EditMonth = 3;
+    EditorWindow *e = f.openNew();
+    QCOMPARE(QAccessible::queryAccessibleInterface(e)->text(QAccessible::Name),
+             QStringLiteral("Новая запись"));
+    const QStringList names{QStringLiteral("День"), QStringLiteral("Месяц"), QStringLiteral("Год"),
+                            QStringLiteral("Минуты"), QStringLiteral("Часы")};
+    for (int i = 0; i < 5; ++i) {
+        QWidget *field = Control<QWidget>(e, QStringLiteral("lblText"), i);
+        QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(a11y);
+        QCOMPARE(a11y->text(QAccessible::Name), names[i]);
+        QCOMPARE(a11y->text(QAccessible::Value), field->property("text").toString());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Control<QWidget>(e, QStringLiteral("lblText_1")))
+                 ->text(QAccessible::Value),
+             QStringLiteral("января"));
+    const QList<std::pair<const char *, QString>> named{
+        {"picChDate_0", QStringLiteral("День, месяц, год")},
+        {"picChDate_5", QStringLiteral("Выходные дни")},
+        {"picChTime_3", QStringLiteral("При запуске")},
+        {"picChMsg_1", QStringLiteral("Не показывать")},
+        {"picChSound_0", QStringLiteral("Есть")},
+        {"picChHideW", QStringLiteral("Свернуть все окна")},
+        {"picChOffC", QStringLiteral("Выключить компьютер")},
+        {"Text1", QStringLiteral("Текст")},
+        {"Text2", QStringLiteral("Звук")},
+        {"picDownUp_8", QStringLiteral("Часы больше")},
+        {"picDownUp_2", QStringLiteral("Месяц меньше")}};
+    for (const auto &[name, caption] : named) {
+        QAccessibleInterface *a11y =
+            QAccessible::queryAccessibleInterface(Control<QWidget>(e, QString::fromLatin1(name)));
+        QCOMPARE(a11y->text(QAccessible::Name), caption);
+    }
+    QAccessibleInterface *chosen = QAccessible::queryAccessibleInterface(picChDate(e, 0));
+    QCOMPARE(chosen->role(), QAccessible::RadioButton);
+    QVERIFY(chosen->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(picChDate(e, 1))->state().checked);
+    QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(picChHideW(e));
+    QCOMPARE(toggle->role(), QAccessible::CheckBox);
+    QVERIFY(toggle->state().checked);
 }
 
 QTEST_MAIN(TestEditor)
