@@ -2,6 +2,7 @@
 
 #include "resources/pictures.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +37,34 @@ void PictureButton::paintEvent(QPaintEvent *)
     p.drawPixmap(QPoint(0, 0), m_picture);
 }
 
+namespace {
+
+// A window's role for assistive tools: a plain widget would be an unnamed "client" area.
+class ChromeWindowAccessible : public QAccessibleWidget
+{
+public:
+    explicit ChromeWindowAccessible(ChromeWindow *window) : QAccessibleWidget(window) {}
+    QAccessible::Role role() const override
+    {
+        return static_cast<const ChromeWindow *>(widget())->hasDialogRole() ? QAccessible::Dialog
+                                                                            : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface *ChromeWindowAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ChromeWindow::staticMetaObject.className()))
+        return new ChromeWindowAccessible(static_cast<ChromeWindow *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    // Once for the program: the factory is asked for every class of a window's ancestry.
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(ChromeWindowAccessibleFactory), true);
     setFont(SansSerifFont(8.25)); // the windows' own default, which their controls take on
     QFont titleFont = SansSerifFont(9.75);
     titleFont.setBold(true);
@@ -64,6 +91,7 @@ void ChromeWindow::setTitle(const QString &title)
         label->adjustSize();
     }
     setWindowTitle(title);
+    setAccessibleName(title);
 }
 
 void ChromeWindow::setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips)
@@ -98,6 +126,7 @@ PictureButton *ChromeWindow::addClosePicture(int xTwips, int yTwips)
     if (!m_close) {
         m_close = Named(new PictureButton(Pictures::CloseCross(), this), "picClose");
         m_close->setToolTip(QStringLiteral("Закрыть окно"));
+        m_close->setAccessibleName(QStringLiteral("Закрыть"));
         connect(m_close, &QAbstractButton::clicked, this, &ChromeWindow::closePictureClicked);
     }
     m_close->move(Tw(xTwips), Tw(yTwips));

@@ -59,12 +59,17 @@ class ChromeWindow : public QWidget
 public:
     explicit ChromeWindow(QWidget *parent = nullptr);
 
-    // Both layers and the system title get the same text, so the window manager and
-    // assistive tools know the window by what it shows. The layers are as wide as the text,
+    // Both layers, the system title and the accessible name get the same text, so the window
+    // manager and assistive tools know the window by what it shows. The layers are as wide as the text,
     // or as the designed widths where a window gives them.
     void setTitle(const QString &title);
     void setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips);
     QString title() const;
+
+    // Assistive tools are told the window is a frame, or a dialog where it asks or tells
+    // something and then goes.
+    void setDialogRole(bool dialog) { m_dialogRole = dialog; }
+    bool hasDialogRole() const { return m_dialogRole; }
 
     // The invisible drag area ("Image2") across the strip, `widthTwips` wide.
     void enableDragging(int widthTwips);
@@ -99,6 +104,7 @@ private:
     QWidget *m_dragArea = nullptr;
     bool m_moveStarted = false; // the system move of the present press has been asked for
     PictureButton *m_close = nullptr;
+    bool m_dialogRole = false;
 };
 
 // The fonts, each requested by the name the windows were laid out for, with a Cyrillic-capable

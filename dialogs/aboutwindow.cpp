@@ -38,6 +38,7 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow(parent)
     setFixedSize(Tw(5925), Tw(3945));
     setMouseTracking(true);
     setTitle(QStringLiteral("О программе"));
+    setDialogRole(true);
     enableDragging(6015);
     addClosePicture(5520, 80);
     connect(this, &ChromeWindow::closePictureClicked, this, &QWidget::close);

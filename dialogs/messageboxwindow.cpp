@@ -10,6 +10,7 @@ MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow(parent)
     setObjectName(QStringLiteral("frmMsgBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Tw(5340), Tw(2220));
+    setDialogRole(true);
     SetTopmost(this, true);
 
     m_text = Named(new QLabel(this), "Label1");

@@ -65,6 +65,7 @@ private:
 void MakeAlarmWindow(ChromeWindow *window, Platform &platform)
 {
     window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window->setDialogRole(true);
     SetTopmost(window, true);
     platform.keepOutOfTaskList(window);
     IgnoreKeysUntilClicked(window);
