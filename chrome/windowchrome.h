@@ -60,8 +60,8 @@ public:
     explicit ChromeWindow(QWidget *parent = nullptr);
 
     // Both layers, the system title and the accessible name get the same text, so the window
-    // manager and assistive tools know the window by what it shows. The layers are as wide as the text,
-    // or as the designed widths where a window gives them.
+    // manager and assistive tools know the window by what it shows. The layers are as wide as the
+    // text, or as the designed widths where a window gives them.
     void setTitle(const QString &title);
     void setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips);
     QString title() const;
