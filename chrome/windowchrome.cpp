@@ -258,6 +258,59 @@ void SetTopmost(QWidget *window, bool on)
         window->show(); // changing the flags hides a shown window
 }
 
+namespace {
+
+// Lies over its list, lets the mouse through, and draws the frame while the list has the focus.
+class FocusFrame : public QWidget
+{
+public:
+    explicit FocusFrame(QWidget *list) : QWidget(list), m_list(list)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(list->rect());
+        raise();
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(m_list->rect());
+            raise();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            update();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_list->hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(Pictures::FocusGreen, 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    QWidget *m_list;
+};
+
+} // namespace
+
+void MarkFocus(QWidget *list)
+{
+    new FocusFrame(list);
+}
+
 QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent)
 {
     auto *button = new QPushButton(word, parent);
@@ -268,10 +321,11 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"
                        "QPushButton:pressed { background: #e8e8b0; }"
-                       "QPushButton:focus { border: 2px solid #004020; }"
+                       "QPushButton:focus { border: 2px solid %3; }"
                        "QPushButton:disabled { background: #e4e2d6; color: %2;"
                        " border-color: #b0ac98; }")
-            .arg(Pictures::ButtonYellow.name(), Pictures::DisabledGrey.name()));
+            .arg(Pictures::ButtonYellow.name(), Pictures::DisabledGrey.name(),
+                 Pictures::FocusGreen.name()));
     return button;
 }
 

@@ -128,6 +128,10 @@ void SetTopmost(QWidget *window, bool on);
 // The light-yellow buttons carrying a word ("Ok", "Да", "Нет" …).
 QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent);
 
+// Draws a plain frame (2 px, the buttons' dark green focus colour) around a list or a tree
+// while it has the keyboard, whatever the widget style draws, also when the list is empty.
+void MarkFocus(QWidget *list);
+
 // Shows a window in front again, also one that minimise-all has minimised; with `activate` it
 // also takes the keyboard.
 void ShowInFront(QWidget *window, bool activate = false);

@@ -149,6 +149,7 @@ void SoundBrowserWindow::buildLists()
     m_folderTree = Named(new QTreeView(this), "Dir1");
     m_folderTree->setGeometry(TwRect(160, 1080, 3135, 2340));
     m_folderTree->setAccessibleName(QStringLiteral("Папки"));
+    MarkFocus(m_folderTree);
     m_folderTree->setModel(m_tree);
     m_folderTree->setHeaderHidden(true);
     for (int column = 1; column < m_dirs->columnCount(); ++column)
@@ -163,6 +164,7 @@ void SoundBrowserWindow::buildLists()
     m_fileList = Named(new QListView(this), "File1");
     m_fileList->setGeometry(TwRect(3420, 1100, 3135, 2370));
     m_fileList->setAccessibleName(QStringLiteral("Файлы"));
+    MarkFocus(m_fileList);
     m_fileList->setModel(m_files);
     m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
