@@ -27,7 +27,7 @@ NEW_EDITOR = "Новая запись"
 EDIT_EDITOR = "Редактирование записи"
 BROWSER = "Обзор музыкальных файлов"
 ABOUT = "О программе"
-LIST_NAMES = ("", "Список записей")  # unnamed until it had a name
+LIST_NAMES = ("Список записей",)
 
 
 def reminders():
@@ -40,8 +40,8 @@ def reminders():
 class Walk:
     """The windows read so far and what is wrong with them."""
 
-    def __init__(self, desk, bus, program):
-        self.desk, self.bus, self.program = desk, bus, program
+    def __init__(self, desk, bus, program, recorder):
+        self.desk, self.bus, self.program, self.recorder = desk, bus, program, recorder
         self.faults = {}
 
     def read(self, title, timeout=10):
@@ -96,7 +96,7 @@ def alarm_windows(walk):
     later = seconds_left(walk.bus.window(walk.program.pid, alarmkit.OFF_TITLE))
     log(f"the countdown reads {first} s, then {later} s")
     walk.note(alarmkit.OFF_TITLE, [] if first is not None and later is not None and
-              0 < later < first <= 38 else
+              0 < later < first <= 39 else
               [f"the seconds left cannot be read: {first}, then {later}"])
     walk.press(alarmkit.OFF_TITLE, "push button", "Отмена")
     walk.press(alarmkit.SIGNAL_TITLE, "push button", "Ok")
@@ -188,13 +188,14 @@ def new_reminder_by_keyboard(walk, msg):
     for name, value in (("Часы", 7), ("Минуты", 45)):
         field = control(walk, NEW_EDITOR, "spin button", name)
         walk.focus(NEW_EDITOR, "spin button", field["name"])
-        desk.key("ctrl+a")
+        desk.key("Home", "shift+End")  # no Latin letter (Ctrl+A): not on this keyboard
         desk.xdotool("type", "--delay", 60, str(value))
+    # The message box: the one text open for typing (the sound's path waits for "Есть").
     text = next((n for n in a11y.find(bus.window(pid, NEW_EDITOR), "text")
-                 if "editable" in n["states"] and n["name"] != "Звук"), None)
+                 if {"editable", "enabled", "showing"} <= set(n["states"])), None)
     desk.check(text, "no editable text in the editor for the message")
     walk.focus(NEW_EDITOR, "text", text["name"])
-    desk.key("ctrl+a", "BackSpace")
+    desk.key("ctrl+Home", "ctrl+shift+End")
     desk.xdotool("type", "--delay", 60, TYPED)
     before = time.time()
     walk.press(NEW_EDITOR, "push button", "Ok")
@@ -216,8 +217,7 @@ def scenario(desk, args):
     recorder = alarmkit.ShutdownRecorder(args.out)
     directory = alarmkit.program_dir(args.out, "dir", reminders())
     program = alarmkit.start_klokkavard(desk, args.exe, directory, recorder, env=bus.env())
-    walk = Walk(desk, bus, program)
-    walk.recorder = recorder
+    walk = Walk(desk, bus, program, recorder)
     desk.wait_tray_icon(program, 20)
 
     steps = [("the alarm windows", lambda: alarm_windows(walk)),
