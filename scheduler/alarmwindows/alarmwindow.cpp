@@ -42,9 +42,8 @@ protected:
                 shown();
             break;
         case QEvent::Expose:
-            if (m_focusOpens && watched == m_window->windowHandle() &&
-                m_window->windowHandle()->isExposed())
-                m_window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+            if (m_focusOpens && watched == m_window->windowHandle())
+                onScreen(*m_window->windowHandle());
             break;
         case QEvent::ChildAdded:
             watch(static_cast<QChildEvent *>(event)->child());
@@ -94,6 +93,14 @@ private:
             handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
             handle->installEventFilter(this);
         }
+    }
+
+    // The window manager has mapped the window without the focus: from now on the window
+    // takes the focus the user gives it.
+    static void onScreen(QWindow &handle)
+    {
+        if (handle.isExposed() && handle.flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            handle.setFlag(Qt::WindowDoesNotAcceptFocus, false);
     }
 
     bool admits(const QKeyEvent &key)
