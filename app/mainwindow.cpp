@@ -55,6 +55,8 @@ MainWindow::MainWindow(Application &app) : m_app(app)
 
     m_list = Named(new QListWidget(this), "List1");
     m_list->setGeometry(TwRect(120, 1020, 7160, 4350));
+    m_list->setAccessibleName(QStringLiteral("Список записей"));
+    MarkFocus(m_list);
     m_list->setFont(ListFont());
     auto *checkStyle = new ListCheckStyle;
     checkStyle->setParent(m_list);

@@ -2,6 +2,7 @@
 
 #include "resources/pictures.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +37,34 @@ void PictureButton::paintEvent(QPaintEvent *)
     p.drawPixmap(QPoint(0, 0), m_picture);
 }
 
+namespace {
+
+// A window's role for assistive tools: a plain widget would be an unnamed "client" area.
+class ChromeWindowAccessible : public QAccessibleWidget
+{
+public:
+    explicit ChromeWindowAccessible(ChromeWindow *window) : QAccessibleWidget(window) {}
+    QAccessible::Role role() const override
+    {
+        return static_cast<const ChromeWindow *>(widget())->hasDialogRole() ? QAccessible::Dialog
+                                                                            : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface *ChromeWindowAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ChromeWindow::staticMetaObject.className()))
+        return new ChromeWindowAccessible(static_cast<ChromeWindow *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    // Once for the program: the factory is asked for every class of a window's ancestry.
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(ChromeWindowAccessibleFactory), true);
     setFont(SansSerifFont(8.25)); // the windows' own default, which their controls take on
     QFont titleFont = SansSerifFont(9.75);
     titleFont.setBold(true);
@@ -72,6 +99,7 @@ void ChromeWindow::setTitle(const QString &title)
         label->adjustSize();
     }
     setWindowTitle(title);
+    setAccessibleName(title);
 }
 
 void ChromeWindow::setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips)
@@ -106,6 +134,7 @@ PictureButton *ChromeWindow::addClosePicture(int xTwips, int yTwips)
     if (!m_close) {
         m_close = Named(new PictureButton(Pictures::CloseCross(), this), "picClose");
         m_close->setToolTip(QStringLiteral("Закрыть окно"));
+        m_close->setAccessibleName(QStringLiteral("Закрыть"));
         connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
     }
     m_close->move(Tw(xTwips), Tw(yTwips));
@@ -251,6 +280,59 @@ void SetTopmost(QWidget *window, bool on)
         window->show(); // changing the flags hides a shown window
 }
 
+namespace {
+
+// Lies over its list, lets the mouse through, and draws the frame while the list has the focus.
+class FocusFrame : public QWidget
+{
+public:
+    explicit FocusFrame(QWidget *list) : QWidget(list), m_list(list)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(list->rect());
+        raise();
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(m_list->rect());
+            raise();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            update();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_list->hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(Pictures::FocusGreen, 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    QWidget *m_list;
+};
+
+} // namespace
+
+void MarkFocus(QWidget *list)
+{
+    new FocusFrame(list);
+}
+
 QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent)
 {
     auto *button = new QPushButton(word, parent);
@@ -261,10 +343,11 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"
                        "QPushButton:pressed { background: #e8e8b0; }"
-                       "QPushButton:focus { border: 2px solid #004020; }"
+                       "QPushButton:focus { border: 2px solid %3; }"
                        "QPushButton:disabled { background: #e4e2d6; color: %2;"
                        " border-color: #b0ac98; }")
-            .arg(Pictures::ButtonYellow.name(), Pictures::DisabledGrey.name()));
+            .arg(Pictures::ButtonYellow.name(), Pictures::DisabledGrey.name(),
+                 Pictures::FocusGreen.name()));
     return button;
 }
 

@@ -62,12 +62,17 @@ public:
     // fixed size in twips.
     ChromeWindow(const char *formName, int widthTwips, int heightTwips, QWidget *parent = nullptr);
 
-    // Both layers and the system title get the same text, so the window manager and
-    // assistive tools know the window by what it shows. The layers are as wide as the text,
-    // or as the designed widths where a window gives them.
+    // Both layers, the system title and the accessible name get the same text, so the window
+    // manager and assistive tools know the window by what it shows. The layers are as wide as the
+    // text, or as the designed widths where a window gives them.
     void setTitle(const QString &title);
     void setTitle(const QString &title, int whiteWidthTwips, int shadowWidthTwips);
     QString title() const;
+
+    // Assistive tools are told the window is a frame, or a dialog where it asks or tells
+    // something and then goes.
+    void setDialogRole(bool dialog) { m_dialogRole = dialog; }
+    bool hasDialogRole() const { return m_dialogRole; }
 
     // The invisible drag area ("Image2") across the strip, `widthTwips` wide.
     void enableDragging(int widthTwips);
@@ -104,6 +109,7 @@ private:
     QWidget *m_dragArea = nullptr;
     bool m_moveStarted = false; // the system move of the present press has been asked for
     PictureButton *m_close = nullptr;
+    bool m_dialogRole = false;
 };
 
 // The fonts, each requested by the name the windows were laid out for, with a Cyrillic-capable
@@ -126,6 +132,10 @@ void SetTopmost(QWidget *window, bool on);
 
 // The light-yellow buttons carrying a word ("Ok", "Да", "Нет" …).
 QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget *parent);
+
+// Draws a plain frame (2 px, the buttons' dark green focus colour) around a list or a tree
+// while it has the keyboard, whatever the widget style draws, also when the list is empty.
+void MarkFocus(QWidget *list);
 
 // Shows a window in front again, also one that minimise-all has minimised; with `activate` it
 // also takes the keyboard.

@@ -4,9 +4,12 @@
 #include "resources/pictures.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,7 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow("frmAbout", 5925, 3945,
 {
     setMouseTracking(true);
     setTitle(QStringLiteral("О программе"));
+    setDialogRole(true);
     enableDragging(6015);
     addClosePicture(5520, 80);
 
@@ -70,13 +74,16 @@ AboutWindow::AboutWindow(QWidget *parent) : ChromeWindow("frmAbout", 5925, 3945,
         if (line.index == kAddressLine)
             m_address = label;
     }
-    m_address->setAlignment(Qt::AlignCenter);
+    m_address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_address->setCursor(Qt::PointingHandCursor);
     m_address->setToolTip(QStringLiteral("Пишите: ") + address);
-    // One size for both looks, the one at which the bold address still fits whole.
-    m_addressPointSize =
-        FittingPointSize(AddressFont(8.25, true), address, m_address->contentsRect(),
-                         int(m_address->alignment()), m_address);
+    // The window's own size in both looks: squeezed into the designed box the address would
+    // be unreadable, so the label takes the width of the bold text, into the room left of "Ok".
+    m_addressPointSize = font().pointSizeF();
+    const int needed =
+        QFontMetrics(AddressFont(m_addressPointSize, true), m_address).horizontalAdvance(address) +
+        2;
+    m_address->resize(std::max(m_address->width(), needed), m_address->height());
     setAddressHighlight(false);
 
     auto *ok = Named(MakeWordButton(QStringLiteral("Ok"), TwRect(4580, 3380, 1155, 375), this),

@@ -7,6 +7,7 @@
 
 MessageBoxWindow::MessageBoxWindow(QWidget *parent) : ChromeWindow("frmMsgBox", 5340, 2220, parent)
 {
+    setDialogRole(true);
     SetTopmost(this, true);
 
     m_text = Named(new QLabel(this), "Label1");

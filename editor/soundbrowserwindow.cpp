@@ -94,6 +94,7 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
         m_driveSource.isReady = SystemDriveReady;
 
     setTitle(QStringLiteral("Обзор музыкальных файлов"), 3615, 3735);
+    setDialogRole(true);
     enableDragging(6735);
     addClosePicture(6330, 82);
 
@@ -123,8 +124,10 @@ void SoundBrowserWindow::buildLists()
 {
     m_driveList = Named(new QComboBox(this), "Drive1");
     m_driveList->setGeometry(TwRect(160, 570, 3135, 315));
+    m_driveList->setAccessibleName(QStringLiteral("Диск"));
     m_patterns = Named(new QComboBox(this), "Combo1"); // not editable: no typing
     m_patterns->setGeometry(TwRect(3420, 570, 3135, 315));
+    m_patterns->setAccessibleName(QStringLiteral("Тип файлов"));
 
     // Hidden folders and files stay out of sight, as in the program's other listings.
     m_dirs = new QFileSystemModel(this);
@@ -134,6 +137,8 @@ void SoundBrowserWindow::buildLists()
     m_tree->setSourceModel(m_dirs);
     m_folderTree = Named(new QTreeView(this), "Dir1");
     m_folderTree->setGeometry(TwRect(160, 1080, 3135, 2340));
+    m_folderTree->setAccessibleName(QStringLiteral("Папки"));
+    MarkFocus(m_folderTree);
     m_folderTree->setModel(m_tree);
     m_folderTree->setHeaderHidden(true);
     for (int column = 1; column < m_dirs->columnCount(); ++column)
@@ -147,6 +152,8 @@ void SoundBrowserWindow::buildLists()
     m_files->sort(0);
     m_fileList = Named(new QListView(this), "File1");
     m_fileList->setGeometry(TwRect(3420, 1100, 3135, 2370));
+    m_fileList->setAccessibleName(QStringLiteral("Файлы"));
+    MarkFocus(m_fileList);
     m_fileList->setModel(m_files);
     m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);

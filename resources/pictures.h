@@ -15,6 +15,7 @@ inline const QColor EditorBeige{234, 230, 211};  // the editor's body
 inline const QColor ButtonYellow{255, 255, 192}; // the word buttons
 inline const QColor DisabledGrey{120, 120, 110}; // the words of a disabled control
 inline const QColor ListBlue{123, 193, 217};     // the ground of the lists
+inline const QColor FocusGreen{0, 64, 32};       // the frame of the control with the keyboard
 inline const QColor PressedBlue{185, 215, 250};  // an editor picture while pressed
 // The countdown bar, and the mail address of the About window under the pointer.
 inline const QColor PureBlue{0, 0, 255};

@@ -13,6 +13,8 @@ test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl
     pulseaudio pulseaudio-utils sox desktop-file-utils
     python3 python3-xlib libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace
     dbus-daemon python3-dbus python3-gi weston
+    # The windows read as a screen reader reads them: the accessibility bus and its client.
+    at-spi2-core python3-pyatspi
     # Real notification servers: dunst on X11; mako on a headless sway, reached through wayvnc.
     # Keys typed on sway: the compositor, a terminal, and typing into it.
     dunst mako-notifier sway wayvnc foot wtype

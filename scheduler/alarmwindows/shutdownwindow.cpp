@@ -40,6 +40,7 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
 
     m_bar = Named(new CountdownBar(this), "picBar");
     m_bar->setGeometry(TwRect(300, 1320, 5775, 200));
+    sayTimeLeft();
 
     m_buttons[0] =
         Named(MakeWordButton(QStringLiteral("Выключить"), TwRect(1200, 1800, 1815, 375), this),
@@ -69,6 +70,15 @@ void ShutdownWindow::tick()
     ++m_counter;
     if (m_counter >= kShutdownTick)
         shutDown();
+    else if (m_counter % 10 == 0)
+        sayTimeLeft();
+}
+
+void ShutdownWindow::sayTimeLeft()
+{
+    // The bar alone shows it; assistive tools read the seconds left, renewed every second.
+    const int seconds = (kShutdownTick - m_counter + 9) / 10;
+    m_bar->setAccessibleName(QStringLiteral("До отключения осталось %1 с").arg(seconds));
 }
 
 void ShutdownWindow::shutDown()

@@ -43,6 +43,7 @@ public:
 
 private:
     void shutDown();
+    void sayTimeLeft();
 
     Platform &m_platform;
     int m_counter = 0;

@@ -3,8 +3,10 @@
 each case the user types Return and Space into a terminal without pause while the reminder's
 windows come: every key reaches the terminal, the shutdown recorder is never started, and the
 message window is still open. Only a mouse click on "Выключить" starts the recorder, once, and
-closes the countdown; keys typed after that click still go to the terminal. Screenshots are
-kept in the output folder."""
+closes the countdown; keys typed after that click still go to the terminal. A user who switches
+to an alarm window by the keyboard (the window manager's activation, as Alt+Tab does) answers
+it by keys: Escape cancels the countdown, Return closes the message, and the recorder is never
+started. Screenshots are kept in the output folder."""
 
 import os
 import sys
@@ -17,10 +19,12 @@ from harness import log
 TERMINAL = "terminal"
 BATCH = ["x", "Return", "space", "Return"]  # two lines a batch: "x" and " "
 
-# (case, the reminder's shutdown flag)
+# (case, the reminder's shutdown flag, how the user answers: "click" or "switch")
 CASES = [
-    ("message alone", False),
-    ("message and countdown", True),
+    ("message alone", False, "click"),
+    ("message and countdown", True, "click"),
+    ("message switched to", False, "switch"),
+    ("message and countdown switched to", True, "switch"),
 ]
 
 
@@ -65,7 +69,17 @@ class Terminal:
         return typed_lines(self.typed)
 
 
-def try_case(desk, args, terminal, case, countdown_flag):
+def answer_by_keys(desk, window, key):
+    """Switches to the window as the window manager's Alt+Tab does and presses key; the
+    window must take the keyboard and close."""
+    desk.xdotool("windowactivate", "--sync", window)
+    desk.wait_until("keyboard focus in the alarm window",
+                    lambda: int(desk.xdotool("getwindowfocus").strip() or 0) == window, 5)
+    desk.key(key)
+    desk.wait_window_gone(window, 5)
+
+
+def try_case(desk, args, terminal, case, countdown_flag, answer):
     out = os.path.join(args.out, case.replace(" ", "-"))
     os.makedirs(out)
     terminal.take_focus()
@@ -108,6 +122,13 @@ def try_case(desk, args, terminal, case, countdown_flag):
     desk.check(terminal.focus() == terminal.window,
                f"the keyboard focus went to 0x{terminal.focus():x}")
 
+    if answer == "switch":
+        if countdown is not None:
+            answer_by_keys(desk, countdown, "Escape")
+        answer_by_keys(desk, message, "Return")
+        desk.stays("no shutdown request after keys", lambda: recorder.starts() == 0, 1)
+        desk.check(program.running(), "the program ended")
+        return
     if countdown is not None:
         # The mouse still works: a click on "Выключить" starts the recorder and ends the
         # countdown, and leaves the keyboard where it was.
@@ -128,4 +149,4 @@ def scenario(desk, args):
 
 
 if __name__ == "__main__":
-    sys.exit(harness.run(scenario, __doc__, time_limit=45))
+    sys.exit(harness.run(scenario, __doc__, time_limit=75))

@@ -77,6 +77,15 @@ QList<QPointer<QWidget>> KeyTargets(QWidget *window)
     return targets;
 }
 
+// The desktop hands the window the keyboard, as the platform reports a focus-in.
+void Activate(QWidget *window)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 // A press on the window's body, away from its controls.
 void ClickBody(QWidget *window)
 {
@@ -110,6 +119,8 @@ private slots:
     void alarmWindowsIgnoreKeysUntilClicked_data();
     void alarmWindowsIgnoreKeysUntilClicked();
     void newAlarmIgnoresKeysAgain();
+    void alarmWindowsAnswerKeysOnceSwitchedTo_data();
+    void alarmWindowsAnswerKeysOnceSwitchedTo();
     void countdownKeysNeverShutDown_data();
     void countdownKeysNeverShutDown();
     void windowsStayOnScreen();
@@ -594,6 +605,79 @@ void TestAlarmWindows::newAlarmIgnoresKeysAgain()
     QTest::keyClick(second, Qt::Key_Return);
     QTRY_VERIFY(second.isNull());
     QVERIFY(first && first->isVisible());
+}
+
+void TestAlarmWindows::alarmWindowsAnswerKeysOnceSwitchedTo_data()
+{
+    QTest::addColumn<bool>("countdown");
+    QTest::addColumn<bool>("focusByUserOnly"); // X11; false: Wayland
+    QTest::addColumn<int>("key");
+    for (const bool countdown : {false, true}) {
+        for (const bool x11 : {true, false}) {
+            for (const auto &[key, name] :
+                 {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Escape, "Escape"}})
+                QTest::addRow("%s, %s, %s", countdown ? "countdown" : "message",
+                              x11 ? "X11" : "Wayland", name)
+                    << countdown << x11 << int(key);
+        }
+    }
+}
+
+// Where only the user gives a window the keyboard (X11), switching to the alarm window
+// (Alt+Tab) chooses it as a click does: it refuses the focus only until it is on screen, and
+// then answers Enter and Escape. Where the desktop focuses a new window by itself (Wayland),
+// the same activation tells nothing and only a click counts. Either way, a key held down since
+// before the window was chosen acts neither by its repeats nor by its release.
+void TestAlarmWindows::alarmWindowsAnswerKeysOnceSwitchedTo()
+{
+    QFETCH(bool, countdown);
+    QFETCH(bool, focusByUserOnly);
+    QFETCH(int, key);
+    FakePlatform platform;
+    platform.focusByUserOnly = focusByUserOnly;
+    WindowAlarmActions actions(platform);
+    QPointer<ChromeWindow> window;
+    if (countdown) {
+        actions.showShutdownCountdown();
+        window = actions.shutdownWindow();
+    } else {
+        actions.showMessage(QStringLiteral("tea"));
+        window = actions.signalWindow();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWindow *handle = window->windowHandle();
+    QCOMPARE(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus), !focusByUserOnly);
+
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window.data(),
+                                &event);
+    };
+    // The keyboard is elsewhere (the offscreen platform activates every window it shows, as
+    // the desktop may on Wayland) and a key is held down there.
+    Activate(nullptr);
+    send(QEvent::KeyPress, false);
+    Activate(window); // the user switches to the window, or the desktop hands it the keyboard
+    QTRY_VERIFY(window->isActiveWindow());
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, false);
+    QTest::qWait(50);
+    QVERIFY2(window && window->isVisible(), "a key held since before acted");
+
+    QTest::keyClick(window, Qt::Key(key));
+    QTest::qWait(50);
+    QCOMPARE(window.isNull(), focusByUserOnly);
+    if (window) {
+        ClickBody(window);
+        send(QEvent::KeyPress, true);
+        QTest::qWait(50);
+        QVERIFY2(window, "a key held since before the click acted");
+        QTest::keyClick(window, Qt::Key(key));
+        QTRY_VERIFY(window.isNull());
+    }
+    QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
 void TestAlarmWindows::countdownKeysNeverShutDown_data()

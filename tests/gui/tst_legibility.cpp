@@ -3,6 +3,7 @@
 // looking disabled. Run once at the normal scale and once with QT_SCALE_FACTOR=2.
 
 #include "app/mainwindow.h"
+#include "buildinfo.h"
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
@@ -14,6 +15,7 @@
 #include "tests/gui/appfixture.h"
 #include "tests/gui/controls.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +166,9 @@ private slots:
     void everyTextWhole();
     void uncheckedBoxesVisible();
     void disabledLooksDisabled();
+    void focusMarkInLists_data();
+    void focusMarkInLists();
+    void aboutAddressAtWindowSize();
 };
 
 void TestLegibility::initTestCase()
@@ -335,4 +340,94 @@ void TestLegibility::disabledLooksDisabled()
 }
 
 QTEST_MAIN(TestLegibility)
+void TestLegibility::focusMarkInLists_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("withLines");
+    QTest::newRow("main list") << QStringLiteral("List1") << true;
+    QTest::newRow("main list, empty") << QStringLiteral("List1") << false;
+    QTest::newRow("folder tree") << QStringLiteral("Dir1") << true;
+    QTest::newRow("file list, empty") << QStringLiteral("File1") << false;
+}
+
+// A Tab user must see which list has the keyboard: taking the focus marks the list with
+// pixels that stand out 3:1 from what was there before, at least a 1-pixel frame's worth,
+// also in an empty list.
+void TestLegibility::focusMarkInLists()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, withLines);
+    AppFixture f;
+    if (withLines)
+        f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(),
+                      QStringLiteral("9:00"));
+    Application &app = f.start();
+    std::unique_ptr<QWidget> own;
+    QWidget *window = app.mainWindow();
+    if (list == QLatin1String("List1")) {
+        app.mainWindow()->showMainWindow();
+    } else {
+        // The browser starts in the working folder, which holds no sound files.
+        own = std::make_unique<SoundBrowserWindow>(app.messages(), f.platform);
+        window = own.get();
+        window->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    auto *view = window->findChild<QAbstractItemView *>(list);
+    QVERIFY(view);
+    const int lines = view->model()->rowCount(view->rootIndex());
+    QCOMPARE(lines > 0, withLines);
+
+    view->clearFocus();
+    QTRY_VERIFY(!view->hasFocus());
+    const QImage without = view->grab().toImage();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    const QImage with = view->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    int marked = 0;
+    double strongest = 1;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const double contrast = Contrast(with.pixelColor(x, y), without.pixelColor(x, y));
+            strongest = std::max(strongest, contrast);
+            marked += contrast >= 3;
+        }
+    }
+    const int frame = 2 * (with.width() + with.height());
+    qInfo("%s (%d lines): %d pixels change 3:1 on focus (a 1-pixel frame has %d), the strongest "
+          "%.1f:1",
+          qPrintable(list), lines, marked, frame, strongest);
+    QVERIFY2(marked >= frame - 4,
+             qPrintable(QStringLiteral("%1 pixels mark the focus at 3:1, the strongest %2:1")
+                            .arg(marked)
+                            .arg(strongest, 0, 'f', 1)));
+}
+
+// The support address is drawn at the window's own size, bold when lit, and whole: its label
+// is as wide as its text, in the room left of "Ok".
+void TestLegibility::aboutAddressAtWindowSize()
+{
+    AboutWindow about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QLabel *address = Label1(&about, 4);
+    QWidget *ok = Command2(&about);
+    for (const bool lit : {false, true}) {
+        if (lit) {
+            MoveOver(address);
+            QVERIFY(about.addressHighlighted());
+        }
+        QCOMPARE(address->font().pointSizeF(), about.font().pointSizeF());
+        QCOMPARE(address->text(), QStringLiteral(KLOKKAVARD_SUPPORT_ADDRESS));
+        QVERIFY2(Overflow(address).isEmpty(), qPrintable(Overflow(address)));
+    }
+    QVERIFY2(address->geometry().right() < ok->geometry().left(),
+             qPrintable(QStringLiteral("the address reaches x = %1, \"Ok\" starts at %2")
+                            .arg(address->geometry().right())
+                            .arg(ok->geometry().left())));
+}
+
 #include "tst_legibility.moc"
