@@ -1,13 +1,20 @@
 #pragma once
 
+// File systems mounted for a test on a folder.
+//
 // A full disk in a folder: a small tmpfs is mounted on it and then filled to the last byte,
 // so every later write into it fails with "no space left on device". Mounting needs the
-// superuser (the tests run as root in CI); where it is refused, `skipReason` says why.
+// superuser (the tests run as root in CI); where it is refused, `skipReason` says why, and
+// SKIP_UNLESS_MOUNTED skips the test or, where every test must run, fails it.
+
+#include "tests/fakes/skips.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+
+#include <type_traits>
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
@@ -51,6 +58,14 @@ public:
         return m_mounted;
     }
 
+    // Linux mounts a small file system for a test; other systems have no such mount.
+    static constexpr bool kMountsHere =
+#ifdef Q_OS_LINUX
+        true;
+#else
+        false;
+#endif
+
     // Takes every byte still free with the hidden file ".filler"; true when the disk is full.
     bool fill() const
     {
@@ -70,3 +85,13 @@ private:
     QString m_folder;
     bool m_mounted = false;
 };
+
+// Skips the running test unless `disk` is mounted.
+#define SKIP_UNLESS_MOUNTED(disk)                                                                  \
+    do {                                                                                           \
+        if (!(disk).mounted()) {                                                                   \
+            if (std::remove_reference_t<decltype(disk)>::kMountsHere)                              \
+                SKIP_UNLESS_CAPABLE((disk).skipReason);                                            \
+            SKIP_ON_THIS_SYSTEM((disk).skipReason);                                                \
+        }                                                                                          \
+    } while (false)

@@ -495,7 +495,8 @@ void TestReminderWriters::newNames()
         QVERIFY(QDir(dir.msg).mkdir(f));
     const QString nowhere = dir.program.filePath(QStringLiteral("nowhere"));
     if (!brokenLinks.isEmpty() && QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("a link on Windows is a shortcut file (.lnk), not a name that leads nowhere");
+        SKIP_ON_THIS_SYSTEM(
+            "a link on Windows is a shortcut file (.lnk), not a name that leads nowhere");
     for (const QString &f : brokenLinks)
         QVERIFY(QFile::link(nowhere, dir.path(f)));
     const QStringList before = AllEntries(dir.msg);
@@ -580,7 +581,8 @@ void TestReminderWriters::givesUpAfterTheLastCandidate()
 {
     // 32768 files make N = 32768, and they are the names "32768", "327681" … "3276832767".
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("32768 files take longer than QtTest's five minutes to make under Wine");
+        SKIP_ON_THIS_SYSTEM(
+            "32768 files take longer than QtTest's five minutes to make under Wine");
     MsgDir dir;
     QVERIFY(dir.ok);
     const QString n = QStringLiteral("32768");
@@ -630,7 +632,8 @@ void TestReminderWriters::failedWriteKeepsTheOldFile()
         if (folder ? MakeFile(probe) : QFileInfo(locked).isWritable()) {
             QFile::remove(probe);
             QFile::setPermissions(locked, writable);
-            QSKIP("this user writes read-only files and folders all the same");
+            SKIP_UNLESS_CAPABLE_OR_WINDOWS(
+                "this user writes read-only files and folders all the same");
         }
 
         const QDateTime later = kStamp.addDays(1);
@@ -666,8 +669,7 @@ void TestReminderWriters::fullDiskKeepsTheOldFile()
     MsgDir dir;
     QVERIFY(dir.ok);
     FullFileSystem disk(dir.msg);
-    if (!disk.mounted())
-        QSKIP(qPrintable(disk.skipReason));
+    SKIP_UNLESS_MOUNTED(disk);
     QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
                                QStringLiteral("старый"), QString(), kStamp));
     const QByteArray old = ReadBytes(dir.path(QStringLiteral("0")));
@@ -710,7 +712,8 @@ void TestReminderWriters::linksAndSpecialFilesAreNotWritten()
     QFETCH(QString, writer);
 
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("a link on Windows is a shortcut file (.lnk), and no FIFO lives in a folder");
+        SKIP_ON_THIS_SYSTEM(
+            "a link on Windows is a shortcut file (.lnk), and no FIFO lives in a folder");
     MsgDir dir;
     QVERIFY(dir.ok);
     const QString outside = dir.program.filePath(QStringLiteral("outside"));
@@ -767,7 +770,7 @@ void TestReminderWriters::newFilesFollowTheUmask_data()
 void TestReminderWriters::newFilesFollowTheUmask()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("modes and the umask are POSIX permissions");
+    SKIP_ON_THIS_SYSTEM("modes and the umask are POSIX permissions");
 #else
     QFETCH(int, umask);
     QFETCH(int, existing);
