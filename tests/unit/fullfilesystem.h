@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <type_traits>
 
@@ -86,7 +88,76 @@ private:
     bool m_mounted = false;
 };
 
-// Skips the running test unless `disk` is mounted.
+// A FAT file system, as on a USB stick: no hard links and no symbolic links. A small image
+// `image` is made with mkfs.vfat and mounted on `folder` by the superuser, through a loop
+// device or through FUSE (fusefat); where that cannot be done, `skipReason` says why.
+class FatFileSystem
+{
+public:
+    FatFileSystem(const QString &folder, const QString &image) : m_folder(folder)
+    {
+#ifdef Q_OS_LINUX
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(4 << 20)) {
+            skipReason = QStringLiteral("no room for a FAT image: ") + file.errorString();
+            return;
+        }
+        file.close();
+        if (!run(QStringLiteral("mkfs.vfat"), {image}))
+            return;
+        // The kernel's FAT where it has one, else FAT through FUSE.
+        m_mounted = run(QStringLiteral("mount"),
+                        {QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"),
+                         QStringLiteral("loop"), image, folder}) ||
+                    run(QStringLiteral("fusefat"),
+                        {QStringLiteral("-o"), QStringLiteral("rw+"), image, folder});
+#else
+        Q_UNUSED(image);
+        skipReason = QStringLiteral("a FAT file system is an image mounted for the test (Linux)");
+#endif
+    }
+
+    ~FatFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+
+    FatFileSystem(const FatFileSystem &) = delete;
+    FatFileSystem &operator=(const FatFileSystem &) = delete;
+
+    bool mounted() const
+    {
+        return m_mounted;
+    }
+
+    static constexpr bool kMountsHere = FullFileSystem::kMountsHere;
+    QString skipReason;
+
+private:
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+            process.exitCode() == 0)
+            return true;
+        skipReason = QStringLiteral("a FAT file system is mounted from an image, which needs "
+                                    "mkfs.vfat (dosfstools), the superuser, and a loop device "
+                                    "or fusefat: ") +
+                     program + QStringLiteral(": ") +
+                     (process.error() == QProcess::FailedToStart
+                          ? process.errorString()
+                          : QString::fromLocal8Bit(process.readAll()).simplified());
+        return false;
+    }
+
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// Skips the running test unless `disk` (a FullFileSystem or a FatFileSystem) is mounted.
 #define SKIP_UNLESS_MOUNTED(disk)                                                                  \
     do {                                                                                           \
         if (!(disk).mounted()) {                                                                   \

@@ -7,9 +7,13 @@
 #include "tests/unit/reminderbytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -126,6 +130,7 @@ private slots:
     void newNames();
     void nameSequence();
     void createsExclusively();
+    void createsExclusivelyOnFat();
     void givesUpAfterTheLastCandidate();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
@@ -575,6 +580,57 @@ void TestReminderWriters::createsExclusively()
     QCOMPARE(CreateFileExclusively(dir.program.filePath(QStringLiteral("no/such/folder")), "new", 3,
                                    candidate),
              std::nullopt);
+}
+
+// FAT has no hard links: there a new file takes its name by a rename. Another program that
+// makes a file of that name at the same moment keeps its file, and the new one takes the next
+// name.
+void TestReminderWriters::createsExclusivelyOnFat()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+    FatFileSystem fat(folder, dir.filePath(QStringLiteral("stick.img")));
+    SKIP_UNLESS_MOUNTED(fat);
+
+    constexpr int kRounds = 200;
+    int theirs = 0;
+    int replaced = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString name = QString::number(round);
+        const QString path = QDir(folder).filePath(name);
+        // The other program starts when the name is chosen, a few microseconds later each
+        // round, and makes its file unless the name is held.
+        std::atomic<bool> chosen = false;
+        bool made = false;
+        std::thread other([&] {
+            while (!chosen) {
+            }
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.nsecsElapsed() < (round % 30) * 1000) {
+            }
+            QFile file(path);
+            while (!made && !QFile::exists(path))
+                made = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                       file.write("theirs") == 6;
+        });
+        const auto candidate = [&](int k) {
+            chosen = true;
+            return k == 0 ? name : name + u'b';
+        };
+        const std::optional<QString> ours = CreateFileExclusively(folder, "ours", 1, candidate);
+        other.join();
+        QVERIFY(ours);
+        QCOMPARE(ReadBytes(QDir(folder).filePath(*ours)), QByteArray("ours"));
+        theirs += made;
+        replaced += made && ReadBytes(path) != "theirs";
+        for (const QString &entry : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QDir(folder).remove(entry));
+    }
+    qInfo("%d of %d rounds the other program made its file first", theirs, kRounds);
+    QCOMPARE(replaced, 0);
 }
 
 void TestReminderWriters::givesUpAfterTheLastCandidate()
