@@ -176,11 +176,6 @@ EditorWindow *Application::editorWindow() const
     return m_editor;
 }
 
-SoundBrowserWindow *Application::soundBrowser() const
-{
-    return m_browser;
-}
-
 EditorWindow *Application::createEditor()
 {
     auto *editor = new EditorWindow(m_editorState, *m_messages, m_programDir, m_clock);

@@ -56,7 +56,6 @@ public:
     TrayIcon *tray() const { return m_tray; }
     AboutWindow *aboutWindow() const;
     EditorWindow *editorWindow() const;
-    SoundBrowserWindow *soundBrowser() const;
     EditorState &editorState() { return m_editorState; }
 
     // Reads the msg folder into the table and the main list.

@@ -106,8 +106,8 @@ void MainWindow::SetTitleBar(bool show)
 
 void MainWindow::showMainWindow()
 {
-    if (!isVisible() && !property("placed").toBool()) {
-        setProperty("placed", true);
+    if (!isVisible() && !m_placed) {
+        m_placed = true;
         CenterOnScreen(this);
     }
     ShowInFront(this, true);

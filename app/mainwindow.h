@@ -46,4 +46,6 @@ private:
     QString m_savedCaption; // the caption while the system's title bar is stripped
     // The list is being filled by the program: its item changes are no clicks of the user.
     bool m_filling = false;
+    // Centred on the screen at its first showing only; later it opens where it was left.
+    bool m_placed = false;
 };

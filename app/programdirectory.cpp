@@ -1,4 +1,5 @@
 #include "app/programdirectory.h"
+#include "reminders/remindertable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,7 @@ namespace {
 
 bool CanKeepReminders(const QString &folder)
 {
-    const QFileInfo msg(QDir(folder).filePath(QStringLiteral("msg")));
+    const QFileInfo msg(MsgFolder(folder));
     if (msg.exists())
         return msg.isDir() && msg.isWritable();
     return QFileInfo(folder).isWritable();

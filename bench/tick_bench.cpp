@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -180,17 +181,18 @@ double CatchUpMillis(const ReminderTable &table, qint64 *fired)
     return MedianOf(times);
 }
 
-double WriteMicros(const ReminderTable &table)
+// Nothing when a write failed.
+std::optional<double> WriteMicros(const ReminderTable &table)
 {
     QTemporaryDir program;
     if (!program.isValid() || !QDir().mkpath(MsgFolder(program.path())))
-        return -1;
+        return std::nullopt;
     // The files are there to be rewritten, as after a load; a click reads its file again.
     for (int i = 0; i < kWrites; ++i) {
         QFile file(QDir(MsgFolder(program.path())).filePath(table.FileName[i]));
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(ComposeReminderFile(LinesFromTable(table, i, true), {})) < 0)
-            return -1;
+            return std::nullopt;
     }
     const QDateTime stamp = QDateTime::currentDateTime();
     std::vector<double> times;
@@ -198,7 +200,7 @@ double WriteMicros(const ReminderTable &table)
     for (int i = 0; i < kWrites; ++i) {
         timer.start();
         if (!WriteReminderFromTable(program.path(), table, i, i % 2 == 0, stamp))
-            return -1;
+            return std::nullopt;
         times.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     return MedianOf(times);
@@ -233,7 +235,11 @@ int main(int argc, char **argv)
     figure = CatchUpMillis(mix, &fired);
     std::printf("tick after a day asleep, median of %d:\n", kCatchUps);
     row("realistic mix:", figure, "ms");
-    std::printf("WriteReminderFromTable, median of %d writes: %8.1f us\n", kWrites,
-                WriteMicros(mix));
+    const std::optional<double> write = WriteMicros(mix);
+    if (!write) {
+        std::printf("WriteReminderFromTable, median of %d writes:   failed\n", kWrites);
+        return 1;
+    }
+    std::printf("WriteReminderFromTable, median of %d writes: %8.1f us\n", kWrites, *write);
     return 0;
 }

@@ -341,13 +341,14 @@ QPushButton *MakeWordButton(const QString &word, const QRect &geometry, QWidget 
     button->setFont(SansSerifFont(8.25));
     // A style sheet, not the palette: every widget style honours it.
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #807850; }"
-                       "QPushButton:pressed { background: #e8e8b0; }"
-                       "QPushButton:focus { border: 2px solid %3; }"
-                       "QPushButton:disabled { background: #e4e2d6; color: %2;"
-                       " border-color: #b0ac98; }")
-            .arg(Pictures::ButtonYellow.name(), Pictures::DisabledGrey.name(),
-                 Pictures::FocusGreen.name()));
+        QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid %2; }"
+                       "QPushButton:pressed { background: %3; }"
+                       "QPushButton:focus { border: 2px solid %4; }"
+                       "QPushButton:disabled { background: %5; color: %6; border-color: %7; }")
+            .arg(Pictures::ButtonYellow.name(), Pictures::ButtonEdge.name(),
+                 Pictures::ButtonPressed.name(), Pictures::FocusGreen.name(),
+                 Pictures::DisabledButton.name(), Pictures::DisabledGrey.name(),
+                 Pictures::DisabledEdge.name()));
     return button;
 }
 

@@ -81,7 +81,7 @@ QString FieldText(int field, int value)
 
 void PaintFrame(QPainter &p, const QRect &r, const QString &heading)
 {
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(Pictures::FrameGrey);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(Qt::white);
     p.drawRect(r.adjusted(1, 1, 0, 0));

@@ -3,6 +3,7 @@
 #include "buildinfo.h"
 #include "reminders/codepage1251.h"
 #include "reminders/filewords.h"
+#include "reminders/takename.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,19 +244,17 @@ std::optional<QString> CreateFileExclusively(const QString &folder, const QByteA
         const QString path = QDir(folder).filePath(name);
         const std::filesystem::path to = QFile(path).filesystemFileName();
         // A hard link takes a name only when it is free, in one step; the temporary name goes
-        // afterwards. A file system without hard links (FAT) gets the name checked and then
-        // taken by a rename.
+        // afterwards. A file system without hard links (FAT) takes the name otherwise, but
+        // never by replacing what holds it.
         std::error_code error;
         std::filesystem::create_hard_link(from, to, error);
         if (error == std::errc::file_exists)
             continue;
         if (error) {
-            const QFileInfo entry(path);
-            if (entry.exists() || entry.isSymLink())
+            const TakenName taken = TakeNameWithoutLink(*temporary, path, bytes);
+            if (taken == TakenName::Occupied)
                 continue;
-            error.clear();
-            std::filesystem::rename(from, to, error);
-            if (error)
+            if (taken == TakenName::Failed)
                 break;
         }
         created = name;

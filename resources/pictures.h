@@ -15,8 +15,16 @@ inline const QColor EditorBeige{234, 230, 211};  // the editor's body
 inline const QColor ButtonYellow{255, 255, 192}; // the word buttons
 inline const QColor DisabledGrey{120, 120, 110}; // the words of a disabled control
 inline const QColor ListBlue{123, 193, 217};     // the ground of the lists
-inline const QColor FocusGreen{0, 64, 32};       // the frame of the control with the keyboard
+inline const QColor FocusGreen{0, 64, 32};       // the frame of the control with the keyboard,
+                                                 // also the border of a focused word button
 inline const QColor PressedBlue{185, 215, 250};  // an editor picture while pressed
+inline const QColor FrameGrey{128, 128, 128};    // the dark line of the editor's frames
+
+// The word buttons' borders and states beside their ground, ButtonYellow.
+inline const QColor ButtonEdge{128, 120, 80};      // the border
+inline const QColor ButtonPressed{232, 232, 176};  // the ground while held down
+inline const QColor DisabledButton{228, 226, 214}; // the ground while disabled
+inline const QColor DisabledEdge{176, 172, 152};   // the border while disabled
 // The countdown bar, and the mail address of the About window under the pointer.
 inline const QColor PureBlue{0, 0, 255};
 inline constexpr int StripHeight = 28; // 420 twips

@@ -30,7 +30,7 @@ public:
     Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions,
               const FiredStore *store = nullptr);
 
-    // The tick pass, run by the main window's timer.
+    // The tick pass, run by the application's tick twice a second.
     void CheckDueReminders();
     // The start-up pass, run once after every load.
     void CheckStartupReminders();

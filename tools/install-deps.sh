@@ -18,6 +18,9 @@ test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl
     # Real notification servers: dunst on X11; mako on a headless sway, reached through wayvnc.
     # Keys typed on sway: the compositor, a terminal, and typing into it.
     dunst mako-notifier sway wayvnc foot wtype
+    # A FAT file system for the test of new names on a USB stick: an image, mounted through FUSE
+    # where the kernel has no FAT of its own.
+    dosfstools fusefat
     # Only the test that holds the installed SVG icon against the drawn one.
     qt6-svg-dev
     # The Windows build (tools/windows/) and its tests under Wine.

@@ -4,10 +4,32 @@
 # $ASAN_BUILD_DIR) and runs the unit and window tests there. Any sanitizer report fails.
 # Last, cross-builds for Windows (./build-windows, with klokkavard-windows-x64.zip) and runs
 # the Windows tests under Wine.
+#
+# Every test must run: one that skips because this machine lacks something (mounting a file
+# system, ptrace, a time zone) fails instead. At the end, also after a failure, every skip of
+# every run is listed, and any skip but "not on this system" fails the whole command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 bash tools/install-deps.sh test
+
+export KLOKKAVARD_REQUIRE_ALL=1
+runs=()
+report_skips() {
+    local status=$?
+    if [ ${#runs[@]} -gt 0 ]; then
+        python3 tools/skip-report.py "${runs[@]}" || status=1
+    fi
+    exit $status
+}
+trap report_skips EXIT
+# run_tests NAME DIR [ctest options...]: runs the tests of one build, its log kept for the list.
+run_tests() {
+    local name=$1 dir=$2
+    shift 2
+    runs+=("$name=$dir/Testing/Temporary/LastTest.log")
+    (cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
+}
 
 # Set before the sanitized build too: it runs one of its own programs (the icon renderer).
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
@@ -16,13 +38,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt:print_suppressions=0"
 
 bash tools/build.sh
-(cd "${BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+run_tests normal "${BUILD_DIR:-build}"
 
 asan_dir="${ASAN_BUILD_DIR:-build-asan}"
 BUILD_DIR="$asan_dir" BUILD_TYPE=Debug bash tools/build.sh -DKLOKKAVARD_SANITIZE=ON
-(cd "$asan_dir" && ctest -L 'unit|gui' --output-on-failure -j"$(nproc)" --timeout 600)
+run_tests sanitized "$asan_dir" -L 'unit|gui|system'
 
 windows_started=$SECONDS
 bash tools/windows/build.sh
-(cd "${WINDOWS_BUILD_DIR:-build-windows}" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+run_tests Windows "${WINDOWS_BUILD_DIR:-build-windows}"
 echo "Windows build and tests: $((SECONDS - windows_started)) s"

@@ -56,15 +56,6 @@ QString WriteToneWave(const QString &path)
     return path;
 }
 
-QWidget *TopLevel(const QString &objectName)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName)
-            return w;
-    }
-    return nullptr;
-}
-
 // The window and each of its widgets that can hold the focus: wherever the desktop hands an
 // alarm window the keyboard, keys typed for another program land in one of these.
 QList<QPointer<QWidget>> KeyTargets(QWidget *window)
@@ -774,11 +765,11 @@ void TestAlarmWindows::allFourActionsFromOneReminder()
     Application app(f.dir.path(), f.clock, f.platform);
     app.Start();
     QCOMPARE(f.platform.count(FakePlatform::Call::MinimiseAllWindows), 1);
-    auto *signal = qobject_cast<SignalWindow *>(TopLevel(QStringLiteral("frmSignal")));
+    auto *signal = TopLevel<SignalWindow>(QStringLiteral("frmSignal"));
     QVERIFY(signal && signal->isVisible());
     QCOMPARE(Label1(signal)->text(), QStringLiteral("all at once"));
     QVERIFY(!signal->player()); // a missing file: nothing to play
-    auto *off = qobject_cast<ShutdownWindow *>(TopLevel(QStringLiteral("frmOff")));
+    auto *off = TopLevel<ShutdownWindow>(QStringLiteral("frmOff"));
     QVERIFY(off && off->isVisible());
     QCOMPARE(f.platform.count(FakePlatform::Call::StartShutdown), 0);
 }

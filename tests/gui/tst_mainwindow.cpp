@@ -481,14 +481,13 @@ void TestMainWindow::refusedCheckBoxWrite()
     QFETCH(QString, fault);
 
     if (fault == u"link" && QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("a link on Windows is a shortcut file (.lnk), which is no reminder");
+        SKIP_ON_THIS_SYSTEM("a link on Windows is a shortcut file (.lnk), which is no reminder");
     AppFixture f;
     QVERIFY(QDir().mkpath(f.msgDir()));
     std::unique_ptr<FullFileSystem> disk;
     if (fault == u"full") {
         disk = std::make_unique<FullFileSystem>(f.msgDir());
-        if (!disk->mounted())
-            QSKIP(qPrintable(disk->skipReason));
+        SKIP_UNLESS_MOUNTED(*disk);
     }
     const QString file = QDir(f.msgDir()).filePath(QStringLiteral("0"));
     const QString outside = f.dir.filePath(QStringLiteral("outside"));

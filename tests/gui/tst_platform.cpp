@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "platform/shutdowncommand.h"
 #include "tests/fakes/fakeplatform.h"
+#include "tests/fakes/skips.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,8 @@ void TestPlatform::commandLine()
     else
         qunsetenv(kShutdownCommandVariable);
     if (set && !qEnvironmentVariableIsSet(kShutdownCommandVariable))
-        QSKIP("this system removes a variable set to nothing: \"none\" is the way to disable");
+        SKIP_ON_THIS_SYSTEM(
+            "this system removes a variable set to nothing: \"none\" is the way to disable");
     QCOMPARE(ShutdownCommandLine({"systemctl", "poweroff"}), expected);
 }
 
@@ -184,7 +186,8 @@ void TestPlatform::windowCallsOffX11LeaveTheWindowAlone()
     if (windows) {
         QCOMPARE(window.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
         QCOMPARE(window.windowFlags() & ~Qt::WindowType_Mask, flags & ~Qt::WindowType_Mask);
-        QSKIP("minimise-all not sent: on Windows it would reach the desktop (end-to-end only)");
+        SKIP_ON_THIS_SYSTEM(
+            "minimise-all not sent: on Windows it would reach the desktop (end-to-end only)");
     }
     QCOMPARE(window.windowFlags(), flags);
 }

@@ -5,6 +5,7 @@
 #include "editor/soundbrowserwindow.h"
 #include "platform/drives.h"
 #include "tests/fakes/fakeplatform.h"
+#include "tests/fakes/skips.h"
 #include "tests/gui/controls.h"
 
 #include <QComboBox>
@@ -400,7 +401,8 @@ void TestSoundBrowser::driveNotReady()
     QFETCH(QString, folderAfterOk);
     QFETCH(QString, secondMessageDrive);
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("drives are played by folders here; on Windows the list shows drive letters");
+        SKIP_ON_THIS_SYSTEM(
+            "drives are played by folders here; on Windows the list shows drive letters");
 
     const QDir dir(m_dir->path());
     Touch(dir.filePath(QStringLiteral("A/a1.wav")));

@@ -11,6 +11,8 @@
 
 #ifdef Q_OS_LINUX
 #include <linux/capability.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -24,6 +26,11 @@ public:
         m_saved = capget();
         if (!m_saved)
             return;
+        // access(), and QFileInfo::isWritable() with it, checks the superuser against the
+        // capabilities it is permitted, not the ones in effect, unless this bit is set.
+        m_securebits = prctl(PR_GET_SECUREBITS);
+        if (m_securebits >= 0)
+            prctl(PR_SET_SECUREBITS, m_securebits | SECBIT_NO_SETUID_FIXUP);
         Caps reduced = *m_saved;
         reduced.data[0].effective &=
             ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
@@ -36,6 +43,8 @@ public:
 #ifdef Q_OS_LINUX
         if (m_saved)
             capset(*m_saved);
+        if (m_securebits >= 0)
+            prctl(PR_SET_SECUREBITS, m_securebits);
 #endif
     }
 
@@ -65,5 +74,6 @@ private:
     }
 
     std::optional<Caps> m_saved;
+    int m_securebits = -1;
 #endif
 };

@@ -123,12 +123,13 @@ void TestFiredStore::untrustedStoreIsIgnored()
         QVERIFY(WriteBytes(path, good + QByteArray(2 << 20, ' ')));
     } else if (kind == u"link") {
         if (QSysInfo::productType() == QLatin1String("windows"))
-            QSKIP("a link on Windows is a shortcut file (.lnk), a plain file to the store");
+            SKIP_ON_THIS_SYSTEM(
+                "a link on Windows is a shortcut file (.lnk), a plain file to the store");
         QVERIFY(WriteBytes(elsewhere, good));
         QVERIFY(QFile::link(elsewhere, path));
     } else if (kind == u"fifo") {
         if (!FifoRescue::make(path))
-            QSKIP("FIFOs are POSIX special files");
+            SKIP_ON_THIS_SYSTEM("FIFOs are POSIX special files");
     } else {
         QVERIFY(QDir(dir.path()).mkdir(QFileInfo(path).fileName()));
     }
@@ -157,8 +158,7 @@ void TestFiredStore::fullDiskKeepsTheOldStore()
     const QString folder = dir.filePath(QStringLiteral("msg"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("msg")));
     FullFileSystem disk(folder);
-    if (!disk.mounted())
-        QSKIP(qPrintable(disk.skipReason));
+    SKIP_UNLESS_MOUNTED(disk);
     const QString path = QDir(folder).filePath(QStringLiteral(".klokkavard-fired"));
     const QByteArray old = StoreBytes(QStringLiteral("0/2024-03-05 9:00"), kTenFiredMs - 3600000);
     QVERIFY(WriteBytes(path, old));

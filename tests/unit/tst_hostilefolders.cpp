@@ -7,6 +7,7 @@
 #include "scheduler/scheduler.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
+#include "tests/fakes/skips.h"
 #include "tests/unit/fiforescue.h"
 
 #include <QElapsedTimer>
@@ -138,7 +139,8 @@ void TestHostileFolders::specialFilesAreNeverOpened()
     QFETCH(QString, kind);
 
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("FIFOs and devices are POSIX special files, and a Windows link is a shortcut");
+        SKIP_ON_THIS_SYSTEM(
+            "FIFOs and devices are POSIX special files, and a Windows link is a shortcut");
     QTemporaryDir dir;
     const QString msg = MsgFolder(dir.path());
     QVERIFY(QDir().mkpath(msg));

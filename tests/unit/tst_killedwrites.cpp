@@ -9,6 +9,7 @@
 #include "reminderbytes.h"
 #include "reminders/reminderfile.h"
 #include "reminders/remindertable.h"
+#include "tests/fakes/skips.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -30,7 +31,7 @@ private slots:
 void TestKilledWrites::killedAtEveryStepOfSaves()
 {
 #ifndef Q_OS_LINUX
-    QSKIP("strace, which kills the saver at each step, is a Linux tool");
+    SKIP_ON_THIS_SYSTEM("strace, which kills the saver at each step, is a Linux tool");
 #else
     // Each save writes, syncs, links, renames and removes; these calls cover two rounds of
     // the saver's three saves.
@@ -39,12 +40,13 @@ void TestKilledWrites::killedAtEveryStepOfSaves()
 
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
-        QSKIP("strace kills the saver at each step of a save, and it is not installed");
+        SKIP_UNLESS_CAPABLE(
+            "strace kills the saver at each step of a save, and it is not installed");
     QProcess probe;
     probe.start(strace, {"-o", "/dev/null", "true"});
     if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-        QSKIP(qPrintable("strace cannot trace here (no ptrace permission?): " +
-                         QString::fromLocal8Bit(probe.readAllStandardError())));
+        SKIP_UNLESS_CAPABLE("strace cannot trace here (no ptrace permission?): " +
+                            QString::fromLocal8Bit(probe.readAllStandardError()));
 
     QTemporaryDir dir;
     const QString msg = MsgFolder(dir.path());

@@ -1,5 +1,6 @@
 #include "buildinfo.h"
 #include "reminderbytes.h"
+#include "tests/fakes/skips.h"
 #include "tests/unit/fiforescue.h"
 
 #include <QProcess>
@@ -85,7 +86,7 @@ void TestListCommand::printsListLines()
 void TestListCommand::fifoIsNotWaitedFor()
 {
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("FIFOs are POSIX special files, and a Windows link is a shortcut");
+        SKIP_ON_THIS_SYSTEM("FIFOs are POSIX special files, and a Windows link is a shortcut");
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(MsgOf(dir)));
     QVERIFY(WriteRaw(MsgOf(dir), "0", ReminderBytes({"always"}, {"9:05"})));

@@ -2,6 +2,7 @@
 #include "reminderbytes.h"
 #include "reminders/codepage1251.h"
 #include "reminders/reminderfile.h"
+#include "tests/fakes/skips.h"
 
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -247,7 +248,8 @@ void TestReminderFile::codePageAgreesWithSystemConverter()
 {
     QStringDecoder decoder("windows-1251");
     if (!decoder.isValid())
-        QSKIP("this Qt has no code page 1251 converter (built without ICU)");
+        SKIP_UNLESS_CAPABLE_OR_WINDOWS(
+            "this Qt has no code page 1251 converter (built without ICU)");
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all += char(b);

@@ -7,9 +7,13 @@
 #include "tests/unit/reminderbytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -126,6 +130,7 @@ private slots:
     void newNames();
     void nameSequence();
     void createsExclusively();
+    void createsExclusivelyOnFat();
     void givesUpAfterTheLastCandidate();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
@@ -495,7 +500,8 @@ void TestReminderWriters::newNames()
         QVERIFY(QDir(dir.msg).mkdir(f));
     const QString nowhere = dir.program.filePath(QStringLiteral("nowhere"));
     if (!brokenLinks.isEmpty() && QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("a link on Windows is a shortcut file (.lnk), not a name that leads nowhere");
+        SKIP_ON_THIS_SYSTEM(
+            "a link on Windows is a shortcut file (.lnk), not a name that leads nowhere");
     for (const QString &f : brokenLinks)
         QVERIFY(QFile::link(nowhere, dir.path(f)));
     const QStringList before = AllEntries(dir.msg);
@@ -576,11 +582,63 @@ void TestReminderWriters::createsExclusively()
              std::nullopt);
 }
 
+// FAT has no hard links: there a new file takes its name by a rename. Another program that
+// makes a file of that name at the same moment keeps its file, and the new one takes the next
+// name.
+void TestReminderWriters::createsExclusivelyOnFat()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+    FatFileSystem fat(folder, dir.filePath(QStringLiteral("stick.img")));
+    SKIP_UNLESS_MOUNTED(fat);
+
+    constexpr int kRounds = 200;
+    int theirs = 0;
+    int replaced = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString name = QString::number(round);
+        const QString path = QDir(folder).filePath(name);
+        // The other program starts when the name is chosen, a few microseconds later each
+        // round, and makes its file unless the name is held.
+        std::atomic<bool> chosen = false;
+        bool made = false;
+        std::thread other([&] {
+            while (!chosen) {
+            }
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.nsecsElapsed() < (round % 30) * 1000) {
+            }
+            QFile file(path);
+            while (!made && !QFile::exists(path))
+                made = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                       file.write("theirs") == 6;
+        });
+        const auto candidate = [&](int k) {
+            chosen = true;
+            return k == 0 ? name : name + u'b';
+        };
+        const std::optional<QString> ours = CreateFileExclusively(folder, "ours", 1, candidate);
+        other.join();
+        QVERIFY(ours);
+        QCOMPARE(ReadBytes(QDir(folder).filePath(*ours)), QByteArray("ours"));
+        theirs += made;
+        replaced += made && ReadBytes(path) != "theirs";
+        for (const QString &entry : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QDir(folder).remove(entry));
+    }
+    qInfo("%d of %d rounds the other program made its file first", theirs, kRounds);
+    QCOMPARE(replaced, 0);
+}
+
 void TestReminderWriters::givesUpAfterTheLastCandidate()
 {
     // 32768 files make N = 32768, and they are the names "32768", "327681" … "3276832767".
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("32768 files take longer than QtTest's five minutes to make under Wine");
+        SKIP_ON_THIS_SYSTEM(
+            "32768 files take longer than QtTest's five minutes to make under Wine");
     MsgDir dir;
     QVERIFY(dir.ok);
     const QString n = QStringLiteral("32768");
@@ -630,7 +688,8 @@ void TestReminderWriters::failedWriteKeepsTheOldFile()
         if (folder ? MakeFile(probe) : QFileInfo(locked).isWritable()) {
             QFile::remove(probe);
             QFile::setPermissions(locked, writable);
-            QSKIP("this user writes read-only files and folders all the same");
+            SKIP_UNLESS_CAPABLE_OR_WINDOWS(
+                "this user writes read-only files and folders all the same");
         }
 
         const QDateTime later = kStamp.addDays(1);
@@ -666,8 +725,7 @@ void TestReminderWriters::fullDiskKeepsTheOldFile()
     MsgDir dir;
     QVERIFY(dir.ok);
     FullFileSystem disk(dir.msg);
-    if (!disk.mounted())
-        QSKIP(qPrintable(disk.skipReason));
+    SKIP_UNLESS_MOUNTED(disk);
     QVERIFY(SaveEditedReminder(dir.program.path(), QStringLiteral("0"), NewState(),
                                QStringLiteral("старый"), QString(), kStamp));
     const QByteArray old = ReadBytes(dir.path(QStringLiteral("0")));
@@ -710,7 +768,8 @@ void TestReminderWriters::linksAndSpecialFilesAreNotWritten()
     QFETCH(QString, writer);
 
     if (QSysInfo::productType() == QLatin1String("windows"))
-        QSKIP("a link on Windows is a shortcut file (.lnk), and no FIFO lives in a folder");
+        SKIP_ON_THIS_SYSTEM(
+            "a link on Windows is a shortcut file (.lnk), and no FIFO lives in a folder");
     MsgDir dir;
     QVERIFY(dir.ok);
     const QString outside = dir.program.filePath(QStringLiteral("outside"));
@@ -767,7 +826,7 @@ void TestReminderWriters::newFilesFollowTheUmask_data()
 void TestReminderWriters::newFilesFollowTheUmask()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("modes and the umask are POSIX permissions");
+    SKIP_ON_THIS_SYSTEM("modes and the umask are POSIX permissions");
 #else
     QFETCH(int, umask);
     QFETCH(int, existing);

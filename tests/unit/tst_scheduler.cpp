@@ -2,6 +2,7 @@
 #include "scheduler/scheduler.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
+#include "tests/fakes/skips.h"
 #include "tests/unit/tablerows.h"
 
 #include <QTemporaryDir>
@@ -785,7 +786,8 @@ void TestScheduler::timelines()
     // offsets cannot run where the local zone shows other ones.
     for (const Step &step : steps) {
         if (step.otherZone)
-            QSKIP("the local time zone is not Europe/Berlin and cannot be set from here");
+            SKIP_UNLESS_CAPABLE_OR_WINDOWS(
+                "the local time zone is not Europe/Berlin and cannot be set from here");
     }
 
     // Every timeline keeps what fired, as the program does.

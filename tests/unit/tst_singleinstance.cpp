@@ -4,6 +4,8 @@
 // to lock lets the program run without the guard, never exit.
 
 #include "app/singleinstance.h"
+#include "tests/fakes/skips.h"
+#include "tests/unit/fullfilesystem.h"
 #include "tests/unit/permissionchecks.h"
 
 #include <QDir>
@@ -24,31 +26,6 @@
 #endif
 
 namespace {
-
-// A file system with no space left, mounted for the life of the object (needs root).
-struct FullDisk
-{
-    explicit FullDisk(const QString &path) : path(path)
-    {
-        mounted =
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), path}) == 0;
-        QFile filler(path + QStringLiteral("/filler"));
-        if (mounted && filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size()) {
-            }
-        }
-    }
-    ~FullDisk()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {path});
-    }
-    QString path;
-    bool mounted = false;
-};
 
 #ifdef Q_OS_UNIX
 // A file readable by all at `path`, as an earlier version left the user's own files or as
@@ -199,11 +176,11 @@ void TestSingleInstance::lockFailures()
     QFile left(root.filePath(QStringLiteral("left.lock")));
     QVERIFY(left.open(QIODevice::WriteOnly) && left.write("12345\nklokkavard\n") > 0);
     left.close();
-    std::optional<FullDisk> full;
+    std::optional<FullFileSystem> full;
     if (places.join(u' ').contains(QStringLiteral("full/"))) {
         full.emplace(root.filePath(QStringLiteral("full")));
-        if (!full->mounted)
-            QSKIP("mounting a small file system needs root");
+        SKIP_UNLESS_MOUNTED(*full);
+        QVERIFY(full->fill());
     }
     for (QString &place : places)
         place = root.filePath(place);
@@ -211,7 +188,7 @@ void TestSingleInstance::lockFailures()
     QFile probe(root.filePath(QStringLiteral("read-only/probe")));
     if (places.first().endsWith(QStringLiteral("read-only/x.lock")) &&
         probe.open(QIODevice::WriteOnly))
-        QSKIP("this user writes into read-only folders all the same");
+        SKIP_UNLESS_CAPABLE_OR_WINDOWS("this user writes into read-only folders all the same");
 
     // A first start and a second one: with the guard the second hands over, without it both
     // run; neither waits.
@@ -279,7 +256,7 @@ void TestSingleInstance::foldersWithoutMsg()
         QVERIFY(QFile(root.filePath(name)).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
     PermissionChecksEnforced enforced;
     if (QDir().mkpath(root.filePath(QStringLiteral("a/msg"))))
-        QSKIP("this user writes into read-only folders all the same");
+        SKIP_UNLESS_CAPABLE_OR_WINDOWS("this user writes into read-only folders all the same");
     SingleInstance first(root.filePath(QStringLiteral("a")));
     SingleInstance second(root.filePath(QStringLiteral("b")));
     QCOMPARE(first.claim(), SingleInstance::Claim::Claimed);
