@@ -3,6 +3,7 @@
 #include "buildinfo.h"
 #include "reminders/codepage1251.h"
 #include "reminders/filewords.h"
+#include "reminders/rules.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "reminders/filewords.h"
 #include "reminders/reminderfile.h"
-#include "reminders/schedulewording.h"
+#include "reminders/rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +25,20 @@ ReminderRow RowFromRead(const QString &fileName, const ReminderRead &read)
     row.fileName = fileName;
     for (const SectionRead &s : read.sections) {
         switch (s.section) {
-        case Section::Date:
-            row.dateRule = DateRuleCode(s.line);
+        case Section::Date: {
+            const DateRule &rule = DateRuleOfLine(s.line);
+            row.dateRule = rule.codeOf(s.line);
             row.dateValue = s.value;
-            row.scheduleText = ScheduleDatePart(s.line, s.value);
+            row.scheduleText = rule.wording(rule.numbers(s.line, s.value));
             break;
-        case Section::Time:
-            row.timeRule = TimeRuleCode(s.line);
+        }
+        case Section::Time: {
+            const TimeRule &rule = TimeRuleOfLine(s.line);
+            row.timeRule = rule.codeOf(s.line);
             row.timeValue = s.value;
-            row.scheduleText += ScheduleTimePart(s.line, s.value);
+            row.scheduleText += rule.wording(rule.numbers(s.line, s.value));
             break;
+        }
         case Section::Select:
             row.enabled = s.line == ValueWord::SelectOn;
             break;
