@@ -21,40 +21,26 @@ void ReadRule(EditorState &state, std::array<bool, N> &group, const std::array<R
 EditorState EditorStateFromRead(const ReminderRead &read, qint16 year, QString *message,
                                 QString *soundPath)
 {
+    const ReminderLines lines = LinesFromRead(read);
     EditorState state;
     state.EditYear = year;
-    message->clear();
+    state.HideWinChecked = lines.hideWin;
+    state.OffCompChecked = lines.offComp;
+    *message = lines.message;
     soundPath->clear();
+    // In the groups every section has its say: each chooses a member.
     for (const SectionRead &s : read.sections) {
-        switch (s.section) {
-        case Section::Date:
+        if (s.section == Section::Date) {
             ReadRule(state, state.DateChoice, DateRules(), DateRuleOfLine(s.line), s);
-            break;
-        case Section::Time:
+        } else if (s.section == Section::Time) {
             ReadRule(state, state.TimeChoice, TimeRules(), TimeRuleOfLine(s.line), s);
-            break;
-        case Section::Msg:
-            *message = s.line;
-            break;
-        case Section::WinMsg:
+        } else if (s.section == Section::WinMsg) {
             state.MsgChoice[s.line == ValueWord::FlagOn ? 0 : 1] = true;
-            break;
-        case Section::Sound:
-            if (s.line == ValueWord::NoSound) {
-                state.SoundChoice[1] = true;
-            } else {
-                state.SoundChoice[0] = true;
+        } else if (s.section == Section::Sound) {
+            const bool silent = s.line == ValueWord::NoSound;
+            state.SoundChoice[silent ? 1 : 0] = true;
+            if (!silent)
                 *soundPath = s.line;
-            }
-            break;
-        case Section::HideWin:
-            state.HideWinChecked = s.line == ValueWord::FlagOn;
-            break;
-        case Section::OffComp:
-            state.OffCompChecked = s.line == ValueWord::FlagOn;
-            break;
-        case Section::Select:
-            break; // the editor has no control for the on/off state
         }
     }
     return state;

@@ -18,6 +18,10 @@ inline const QString NoSound = QStringLiteral("off"); // [sound]; any other text
 inline const QString Beep = QStringLiteral("beep");
 } // namespace ValueWord
 
+inline const QString &SelectWord(bool on)
+{
+    return on ? ValueWord::SelectOn : ValueWord::SelectOff;
+}
 inline const QString &FlagWord(bool on)
 {
     return on ? ValueWord::FlagOn : ValueWord::FlagOff;

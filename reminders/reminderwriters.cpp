@@ -46,7 +46,7 @@ ReminderLines LinesFromEditor(const EditorState &state, const QString &messageTe
     ReminderLines lines;
     WriteRule(state, state.DateChoice, DateRules(), lines.dateLine, lines.dateValue);
     WriteRule(state, state.TimeChoice, TimeRules(), lines.timeLine, lines.timeValue);
-    lines.select = ValueWord::SelectOn; // saving from the editor always switches the reminder on
+    lines.enabled = true; // saving from the editor always switches the reminder on
     lines.message = messageText;
     lines.winMsg = state.MsgChoice[0];
     if (state.SoundChoice[0])
@@ -65,7 +65,7 @@ ReminderLines LinesFromTable(const ReminderTable &table, int index, bool checked
     lines.dateValue = table.DateValue[index];
     lines.timeLine = TimeRuleOfCode(table.TimeRule[index]).lineOf(table.TimeRule[index]);
     lines.timeValue = table.TimeValue[index];
-    lines.select = checked ? ValueWord::SelectOn : ValueWord::SelectOff;
+    lines.enabled = checked;
     lines.message = table.MessageText[index];
     lines.winMsg = table.WinMsg[index];
     const QString &sound = table.SoundSpec[index];

@@ -65,6 +65,10 @@ template <typename DueTest> struct Rule
     {
         return fixed() ? line : value;
     }
+    QString phrase(const QString &line, const QString &value) const
+    {
+        return wording(numbers(line, value));
+    }
     // The fixed rule keeps its own text as its code, and the numbers as its line.
     QString codeOf(const QString &line) const { return fixed() ? line : code; }
     QString lineOf(const QString &text) const { return fixed() ? text : word; }

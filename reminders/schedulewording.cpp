@@ -1,5 +1,8 @@
 #include "reminders/schedulewording.h"
 
+#include "reminders/reminderfile.h"
+#include "reminders/rules.h"
+
 #include <array>
 
 namespace {
@@ -51,4 +54,16 @@ QString NumberWord(QStringView value, QString (*word)(quint8))
     bool ok = false;
     const uint n = value.toUInt(&ok);
     return ok && n <= 255 ? word(quint8(n)) : QString();
+}
+
+QString ScheduleText(const ReminderRead &read)
+{
+    QString text;
+    for (const SectionRead &s : read.sections) {
+        if (s.section == Section::Date)
+            text = DateRuleOfLine(s.line).phrase(s.line, s.value);
+        else if (s.section == Section::Time)
+            text += TimeRuleOfLine(s.line).phrase(s.line, s.value);
+    }
+    return text;
 }
