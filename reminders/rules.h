@@ -13,6 +13,8 @@ struct EditorState;
 // The date and time rules, one entry each: everything the program knows about a rule is in
 // its entry in rules.cpp. A rule line of the file that is no rule's word is a fixed date or
 // time, kept as it stands in the file and in the table; it has an entry of its own, the first.
+// A rule's due test only compares texts with a day or a minute; which days and minutes are
+// asked, and how often an occurrence fires, is the scheduler's affair.
 
 // A day as the date rules compare it: texts, as the file writes them.
 struct DayTexts
