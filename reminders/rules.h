@@ -63,7 +63,8 @@ template <typename DueTest> struct Rule
     QString (*write)(const EditorState &state);
 
     bool fixed() const { return word.isEmpty(); }
-    QString numbers(const QString &line, const QString &value) const
+    // One of the two texts handed in, not a copy: the tick asks this of every row.
+    const QString &numbers(const QString &line, const QString &value) const
     {
         return fixed() ? line : value;
     }
