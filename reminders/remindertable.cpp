@@ -1,6 +1,5 @@
 #include "reminders/remindertable.h"
 
-#include "reminders/filewords.h"
 #include "reminders/reminderfile.h"
 #include "reminders/rules.h"
 #include "reminders/schedulewording.h"
