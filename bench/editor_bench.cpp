@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         ReminderLines lines;
         lines.dateLine = QStringLiteral("always");
         lines.timeLine = QStringLiteral("run");
-        lines.select = QStringLiteral("ok");
+        lines.enabled = true;
         lines.message = LongMessage(kind, size);
         lines.sound = QStringLiteral("off");
         const QString path = QDir(MsgFolder(dir.path())).filePath(QStringLiteral("0"));

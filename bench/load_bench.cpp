@@ -31,7 +31,7 @@ ReminderLines SampleLines(int i)
                                                                    : QStringLiteral("15");
     lines.timeLine = QString::fromLatin1(timeLines[i % 5]);
     lines.timeValue = QString::number(i % 24);
-    lines.select = i % 3 ? QStringLiteral("ok") : QStringLiteral("-");
+    lines.enabled = i % 3 != 0;
     lines.message = QStringLiteral("Напоминание номер %1\nвторая строка текста").arg(i);
     lines.winMsg = true;
     lines.sound = i % 2 ? QStringLiteral("off") : QStringLiteral("/usr/share/sounds/alarm.wav");

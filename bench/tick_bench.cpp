@@ -5,6 +5,7 @@
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
 #include "scheduler/scheduler.h"
+#include "tests/unit/tablerows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,17 +55,14 @@ public:
 void Append(ReminderTable &t, const QString &dateRule, const QString &dateValue,
             const QString &timeRule, const QString &timeValue, bool enabled)
 {
-    ReminderRow row;
-    row.fileName = QString::number(t.size());
+    TableRow row;
     row.dateRule = dateRule;
     row.dateValue = dateValue;
     row.timeRule = timeRule;
     row.timeValue = timeValue;
-    row.soundSpec = QStringLiteral("off");
-    row.winMsg = true;
     row.messageText = QStringLiteral("Напоминание\r\nвторая строка");
     row.enabled = enabled;
-    t.appendRow(row);
+    AppendRow(t, row);
 }
 
 // Every row a fixed date long past: each tick only tests dates.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reminders/rules.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -16,13 +18,13 @@ struct ReminderRead;
 struct EditorState
 {
     // "День, месяц, год", "День, месяц", "Только день", "Ежедневно", "Рабочие дни",
-    // "Выходные дни"
-    std::array<bool, 6> DateChoice{};
+    // "Выходные дни": in the order of DateRules(), as the time group of TimeRules()
+    std::array<bool, kDateRuleCount> DateChoice{};
     qint16 EditDay = 1;
     qint16 EditMonth = 1;
     qint16 EditYear = 0;
     // "Часы, минуты", "Только часы", "Только минуты", "При запуске"
-    std::array<bool, 4> TimeChoice{};
+    std::array<bool, kTimeRuleCount> TimeChoice{};
     qint16 EditHour = 0;
     qint16 EditMinute = 0;
     // "Показывать", "Не показывать"

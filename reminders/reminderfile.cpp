@@ -3,6 +3,7 @@
 #include "buildinfo.h"
 #include "reminders/codepage1251.h"
 #include "reminders/filewords.h"
+#include "reminders/rules.h"
 #include "reminders/takename.h"
 
 #include <QDir>
@@ -144,6 +145,32 @@ std::optional<ReminderRead> ReadReminderFile(const QString &path)
     return ReadReminder(bytes);
 }
 
+ReminderLines LinesFromRead(const ReminderRead &read)
+{
+    const auto last = [&read](Section section) {
+        for (auto s = read.sections.crbegin(); s != read.sections.crend(); ++s) {
+            if (s->section == section)
+                return *s;
+        }
+        return SectionRead{section, QString(), QString()};
+    };
+    const auto is = [&last](Section section, const QString &word) {
+        return last(section).line == word;
+    };
+    const SectionRead date = last(Section::Date);
+    const SectionRead time = last(Section::Time);
+    return {.dateLine = date.line,
+            .dateValue = date.value,
+            .timeLine = time.line,
+            .timeValue = time.value,
+            .enabled = is(Section::Select, ValueWord::SelectOn),
+            .message = last(Section::Msg).line,
+            .winMsg = is(Section::WinMsg, ValueWord::FlagOn),
+            .sound = last(Section::Sound).line,
+            .hideWin = is(Section::HideWin, ValueWord::FlagOn),
+            .offComp = is(Section::OffComp, ValueWord::FlagOn)};
+}
+
 QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stamp)
 {
     const QString rule(44, u'.');
@@ -156,7 +183,7 @@ QByteArray ComposeReminderFile(const ReminderLines &lines, const QDateTime &stam
     out << WordOf(Section::Time) << lines.timeLine;
     if (TimeRuleTakesValue(lines.timeLine))
         out << lines.timeValue;
-    out << WordOf(Section::Select) << lines.select;
+    out << WordOf(Section::Select) << SelectWord(lines.enabled);
     out << WordOf(Section::Msg) << MessageToLine(lines.message);
     out << WordOf(Section::WinMsg) << FlagWord(lines.winMsg);
     out << WordOf(Section::Sound) << lines.sound;

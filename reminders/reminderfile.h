@@ -60,13 +60,17 @@ struct ReminderLines
     QString dateValue;
     QString timeLine;
     QString timeValue;
-    QString select;  // "ok" or "-"
-    QString message; // may hold line breaks of any kind
+    bool enabled = false; // "[select]": "ok" when on, "-" when off
+    QString message;      // may hold line breaks of any kind
     bool winMsg = false;
     QString sound; // "off" or a path
     bool hideWin = false;
     bool offComp = false;
 };
+
+// The lines of a read as a writer would put them down again: the last section of each kind has
+// its say, "[select]" is on for "ok" alone, a flag is set for "true" alone.
+ReminderLines LinesFromRead(const ReminderRead &read);
 
 QString MessageToLine(const QString &message);
 QString MessageFromLine(const QString &line);

@@ -1,7 +1,7 @@
 #include "reminders/remindertable.h"
 
-#include "reminders/filewords.h"
 #include "reminders/reminderfile.h"
+#include "reminders/rules.h"
 #include "reminders/schedulewording.h"
 
 #include <QDir>
@@ -17,45 +17,22 @@ const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
 constexpr QLatin1String kLockName(".klokkavard.lock");
 constexpr QLatin1String kRequestName(".klokkavard.show");
 
-// The row of a complete read; the list text is built section by section, so a "[time]"
-// before "[date]" loses its part, as the date part replaces the phrase.
+// The row of a complete read.
 ReminderRow RowFromRead(const QString &fileName, const ReminderRead &read)
 {
-    ReminderRow row;
-    row.fileName = fileName;
-    for (const SectionRead &s : read.sections) {
-        switch (s.section) {
-        case Section::Date:
-            row.dateRule = DateRuleCode(s.line);
-            row.dateValue = s.value;
-            row.scheduleText = ScheduleDatePart(s.line, s.value);
-            break;
-        case Section::Time:
-            row.timeRule = TimeRuleCode(s.line);
-            row.timeValue = s.value;
-            row.scheduleText += ScheduleTimePart(s.line, s.value);
-            break;
-        case Section::Select:
-            row.enabled = s.line == ValueWord::SelectOn;
-            break;
-        case Section::Msg:
-            row.messageText = s.line;
-            break;
-        case Section::WinMsg:
-            row.winMsg = s.line == ValueWord::FlagOn;
-            break;
-        case Section::Sound:
-            row.soundSpec = s.line;
-            break;
-        case Section::HideWin:
-            row.hideWin = s.line == ValueWord::FlagOn;
-            break;
-        case Section::OffComp:
-            row.offComp = s.line == ValueWord::FlagOn;
-            break;
-        }
-    }
-    return row;
+    const ReminderLines lines = LinesFromRead(read);
+    return {.fileName = fileName,
+            .dateRule = DateRuleOfLine(lines.dateLine).codeOf(lines.dateLine),
+            .dateValue = lines.dateValue,
+            .timeRule = TimeRuleOfLine(lines.timeLine).codeOf(lines.timeLine),
+            .timeValue = lines.timeValue,
+            .soundSpec = lines.sound,
+            .winMsg = lines.winMsg,
+            .messageText = lines.message,
+            .enabled = lines.enabled,
+            .offComp = lines.offComp,
+            .hideWin = lines.hideWin,
+            .scheduleText = ScheduleText(read)};
 }
 
 } // namespace

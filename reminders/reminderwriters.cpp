@@ -1,22 +1,32 @@
 #include "reminders/reminderwriters.h"
 
 #include "reminders/filewords.h"
+#include "reminders/rules.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
 // Names are tried up to N followed by this number.
 constexpr int kLastCandidate = 32767;
 
-template <std::size_t N> int FirstChosen(const std::array<bool, N> &group)
+// The lines of a group's first chosen rule: its word, or the fixed date or time of the
+// editor's numbers, and the value line of a rule that takes one. None chosen: empty lines.
+template <typename R, std::size_t N>
+void WriteRule(const EditorState &state, const std::array<bool, N> &group,
+               const std::array<R, N> &rules, QString &line, QString &value)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (group[i])
-            return int(i);
-    }
-    return -1;
+    const auto chosen = std::find(group.begin(), group.end(), true);
+    if (chosen == group.end())
+        return;
+    const R &rule = rules[std::size_t(chosen - group.begin())];
+    const QString numbers = rule.write ? rule.write(state) : QString();
+    line = rule.lineOf(numbers);
+    if (rule.takesValue)
+        value = numbers;
 }
 
 bool WriteLines(const QString &programDir, const QString &fileName, const ReminderLines &lines,
@@ -34,61 +44,15 @@ ReminderLines LinesFromEditor(const EditorState &state, const QString &messageTe
                               const QString &soundPath)
 {
     ReminderLines lines;
-    const QString day = TwoDigits(state.EditDay);
-    const QString month = TwoDigits(state.EditMonth);
-    switch (FirstChosen(state.DateChoice)) {
-    case 0:
-        lines.dateLine = day + u'.' + month + u'.' + QString::number(state.EditYear);
-        break;
-    case 1:
-        lines.dateLine = RuleWord::DayMonth;
-        lines.dateValue = day + u'.' + month;
-        break;
-    case 2:
-        lines.dateLine = RuleWord::OnlyDay;
-        lines.dateValue = day;
-        break;
-    case 3:
-        lines.dateLine = RuleWord::Always;
-        break;
-    case 4:
-        lines.dateLine = RuleWord::WorkingDays;
-        break;
-    case 5:
-        lines.dateLine = RuleWord::Weekend;
-        break;
-    }
-
-    const QString hour = QString::number(state.EditHour);
-    const QString minute = TwoDigits(state.EditMinute);
-    switch (FirstChosen(state.TimeChoice)) {
-    case 0:
-        lines.timeLine = hour + u':' + minute;
-        break;
-    case 1:
-        lines.timeLine = RuleWord::OnlyHour;
-        lines.timeValue = hour;
-        break;
-    case 2:
-        lines.timeLine = RuleWord::OnlyMin;
-        lines.timeValue = minute;
-        break;
-    case 3:
-        lines.timeLine = RuleWord::Run;
-        break;
-    }
-
-    lines.select = ValueWord::SelectOn; // saving from the editor always switches the reminder on
+    WriteRule(state, state.DateChoice, DateRules(), lines.dateLine, lines.dateValue);
+    WriteRule(state, state.TimeChoice, TimeRules(), lines.timeLine, lines.timeValue);
+    lines.enabled = true; // saving from the editor always switches the reminder on
     lines.message = messageText;
     lines.winMsg = state.MsgChoice[0];
-    switch (FirstChosen(state.SoundChoice)) {
-    case 0:
+    if (state.SoundChoice[0])
         lines.sound = soundPath;
-        break;
-    case 1:
+    else if (state.SoundChoice[1])
         lines.sound = ValueWord::NoSound;
-        break;
-    }
     lines.hideWin = state.HideWinChecked;
     lines.offComp = state.OffCompChecked;
     return lines;
@@ -97,11 +61,11 @@ ReminderLines LinesFromEditor(const EditorState &state, const QString &messageTe
 ReminderLines LinesFromTable(const ReminderTable &table, int index, bool checked)
 {
     ReminderLines lines;
-    lines.dateLine = DateRuleLine(table.DateRule[index]);
+    lines.dateLine = DateRuleOfCode(table.DateRule[index]).lineOf(table.DateRule[index]);
     lines.dateValue = table.DateValue[index];
-    lines.timeLine = TimeRuleLine(table.TimeRule[index]);
+    lines.timeLine = TimeRuleOfCode(table.TimeRule[index]).lineOf(table.TimeRule[index]);
     lines.timeValue = table.TimeValue[index];
-    lines.select = checked ? ValueWord::SelectOn : ValueWord::SelectOff;
+    lines.enabled = checked;
     lines.message = table.MessageText[index];
     lines.winMsg = table.WinMsg[index];
     const QString &sound = table.SoundSpec[index];

@@ -1,22 +1,11 @@
 #include "reminders/schedulewording.h"
 
-#include "reminders/filewords.h"
+#include "reminders/reminderfile.h"
+#include "reminders/rules.h"
 
 #include <array>
-#include <optional>
 
 namespace {
-
-// A value that is not a whole number from 0 to 255 (only hand-made files hold one) gets no
-// word, like a number past the end of its word table.
-std::optional<quint8> ValueNumber(const QString &text)
-{
-    bool ok = false;
-    const uint n = text.toUInt(&ok);
-    if (!ok || n > 255)
-        return std::nullopt;
-    return quint8(n);
-}
 
 // Russian plural forms after a number: 1, 21, 31 …; 2–4, 22–24 …; everything else and 11–14.
 QString PluralForm(quint8 n, const QString &one, const QString &few, const QString &many)
@@ -60,36 +49,21 @@ QString HoursWord(quint8 hours)
                       QStringLiteral("часов"));
 }
 
-QString ScheduleDatePart(const QString &ruleLine, const QString &value)
+QString NumberWord(QStringView value, QString (*word)(quint8))
 {
-    if (ruleLine == RuleWord::DayMonth) {
-        const std::optional<quint8> month = ValueNumber(value.mid(3, 2));
-        return value.left(2) + u' ' + (month ? MonthGenitive(*month) : QString());
-    }
-    if (ruleLine == RuleWord::OnlyDay)
-        return QStringLiteral("Ежемесячно ") + value + QStringLiteral(" числа");
-    if (ruleLine == RuleWord::Always)
-        return QStringLiteral("Ежедневно");
-    if (ruleLine == RuleWord::WorkingDays)
-        return QStringLiteral("В рабочие дни");
-    if (ruleLine == RuleWord::Weekend)
-        return QStringLiteral("В выходные дни");
-    return ruleLine; // a fixed date
+    bool ok = false;
+    const uint n = value.toUInt(&ok);
+    return ok && n <= 255 ? word(quint8(n)) : QString();
 }
 
-QString ScheduleTimePart(const QString &ruleLine, const QString &value)
+QString ScheduleText(const ReminderRead &read)
 {
-    const QString at = QStringLiteral(" в ");
-    if (ruleLine == RuleWord::Run)
-        return QStringLiteral(" при запуске");
-    if (ruleLine == RuleWord::OnlyHour) {
-        const std::optional<quint8> n = ValueNumber(value);
-        return at + value + u' ' + (n ? HoursWord(*n) : QString());
+    QString text;
+    for (const SectionRead &s : read.sections) {
+        if (s.section == Section::Date)
+            text = DateRuleOfLine(s.line).phrase(s.line, s.value);
+        else if (s.section == Section::Time)
+            text += TimeRuleOfLine(s.line).phrase(s.line, s.value);
     }
-    if (ruleLine == RuleWord::OnlyMin) {
-        const std::optional<quint8> n = ValueNumber(value);
-        return at + value + u' ' + (n ? MinutesWord(*n) : QString()) +
-               QStringLiteral(" каждого часа");
-    }
-    return at + ruleLine; // a fixed time
+    return text;
 }

@@ -1,6 +1,7 @@
 #include "scheduler/scheduler.h"
 
 #include "reminders/filewords.h"
+#include "reminders/rules.h"
 #include "scheduler/firedstore.h"
 
 #include <QList>
@@ -31,63 +32,19 @@ constexpr qint64 kRememberMs = kDayMs + kHourMs;
 // zone has skipped more than a day.
 constexpr qint64 kLongestSkipMs = kDayMs;
 
-// A day as the date rules compare it: texts, not numbers.
-struct DayTexts
+// Whether the date rule of row i is due on a day.
+bool DayDue(const ReminderTable &t, int i, const DayTexts &day)
 {
-    explicit DayTexts(const QDate &date)
-        : date(date), day(TwoDigits(date.day())), month(TwoDigits(date.month())),
-          year(QString::number(date.year())), dayMonth(day + u'.' + month),
-          // Qt counts Monday 1 to Sunday 7; only Saturday and Sunday matter here.
-          weekend(date.dayOfWeek() >= 6)
-    {}
-
-    QDate date;
-    QString day;
-    QString month;
-    QString year;
-    QString dayMonth;
-    bool weekend;
-};
-
-// The first code that equals the rule decides; any other text is a fixed date, of which
-// only characters 1-2, 4-5 and 7-10 are looked at. Both passes count Saturday and Sunday as
-// the weekend.
-bool DateDue(const QString &rule, const QString &value, const DayTexts &today)
-{
-    if (rule == RuleCode::DayMonth)
-        return value == today.dayMonth;
-    if (rule == RuleCode::OnlyDay)
-        return value == today.day;
-    if (rule == RuleCode::Always)
-        return true;
-    if (rule == RuleCode::WorkingDays)
-        return !today.weekend;
-    if (rule == RuleCode::Weekend)
-        return today.weekend;
-    const QStringView date(rule);
-    return date.mid(0, 2) == today.day && date.mid(3, 2) == today.month &&
-           date.mid(6, 4) == today.year;
-}
-
-// A fixed time of five characters has a two-digit hour; any other length a one-digit hour.
-// The hour is compared unpadded, so "09:30" never matches.
-bool FixedTimeMatches(QStringView time, const QString &hour, const QString &minute)
-{
-    if (time.size() == 5)
-        return time.mid(0, 2) == hour && time.mid(3, 2) == minute;
-    return time.mid(0, 1) == hour && time.mid(2, 2) == minute;
+    const QString &code = t.DateRule[i];
+    const DateRule &rule = DateRuleOfCode(code);
+    return rule.due(rule.numbers(code, t.DateValue[i]), day);
 }
 
 // One local minute as the clock face shows it, due in one real minute.
 struct Reading
 {
     int day; // index into the day texts
-    int hour;
-    int minute;
-    QString hourText;   // as the rules compare it: "9", "14"
-    QString minuteText; // "05"
-    // Skipped when the clocks were put forward: due in the first real minute after.
-    bool skipped;
+    MinuteTexts shown;
     // The real minute's offset from UTC; it tells apart the two real hours that show the
     // same readings when the clocks are put back.
     int offsetSecs;
@@ -105,32 +62,17 @@ struct Occurrence
 std::optional<Occurrence> DueOccurrence(const ReminderTable &t, int i, const QDate &date,
                                         const Reading &r)
 {
-    const QString &rule = t.TimeRule[i];
-    bool everyRealHour = true;
-    QTime due;
-    if (rule == RuleCode::Run)
+    const QString &code = t.TimeRule[i];
+    const TimeRule &rule = TimeRuleOfCode(code);
+    const std::optional<TimeDue> due = rule.due(rule.numbers(code, t.TimeValue[i]), r.shown);
+    if (!due)
         return {};
-    if (rule == RuleCode::OnlyMin) {
-        // Once in every real hour: an hour the clocks skip is not one.
-        if (r.skipped || t.TimeValue[i] != r.minuteText)
-            return {};
-        due = QTime(r.hour, r.minute);
-    } else if (rule == RuleCode::OnlyHour) {
-        if (t.TimeValue[i] != r.hourText)
-            return {};
-        due = QTime(r.hour, 0);
-    } else {
-        if (!FixedTimeMatches(rule, r.hourText, r.minuteText))
-            return {};
-        due = QTime(r.hour, r.minute);
-        everyRealHour = false;
-    }
     // A file name holds no "/", so no two keys run together.
     QString key = t.FileName[i] + u'/' + date.toString(Qt::ISODate) + u' ' +
-                  due.toString(QStringLiteral("H:mm"));
-    if (everyRealHour)
+                  due->at.toString(QStringLiteral("H:mm"));
+    if (due->eachRealHour)
         key += u' ' + QString::number(r.offsetSecs);
-    return Occurrence{key, due};
+    return Occurrence{key, due->at};
 }
 
 // The start of the local minute that holds `moment`.
@@ -206,11 +148,11 @@ private:
             days << DayTexts(date);
         const QTime time = shown.time();
         readings << Reading{.day = int(days.size() - 1),
-                            .hour = time.hour(),
-                            .minute = time.minute(),
-                            .hourText = QString::number(time.hour()),
-                            .minuteText = TwoDigits(time.minute()),
-                            .skipped = skipped,
+                            .shown = {.hour = time.hour(),
+                                      .minute = time.minute(),
+                                      .hourText = QString::number(time.hour()),
+                                      .minuteText = TwoDigits(time.minute()),
+                                      .skipped = skipped},
                             .offsetSecs = offset};
     }
 };
@@ -252,7 +194,7 @@ void Scheduler::CheckStartupReminders()
 {
     const DayTexts today(m_clock.now().date());
     walkSwitchedOnRows([&](int i) {
-        if (DateDue(m_table.DateRule[i], m_table.DateValue[i], today))
+        if (DayDue(m_table, i, today))
             FireStartupReminder(i);
     });
 }
@@ -331,7 +273,7 @@ void Scheduler::forEachUnfired(int index, const Minutes &minutes, Take take) con
     for (const Reading &r : minutes.readings) {
         if (r.day != day) {
             day = r.day;
-            dayDue = DateDue(m_table.DateRule[index], m_table.DateValue[index], minutes.days[day]);
+            dayDue = DayDue(m_table, index, minutes.days[day]);
         }
         if (!dayDue)
             continue;
@@ -344,7 +286,7 @@ void Scheduler::forEachUnfired(int index, const Minutes &minutes, Take take) con
 
 void Scheduler::FireStartupReminder(int index)
 {
-    if (!m_table.hasRow(index) || m_table.TimeRule[index] != RuleCode::Run)
+    if (!m_table.hasRow(index) || !TimeRuleOfCode(m_table.TimeRule[index]).atStartup)
         return;
     runActions(index, QTime());
 }

@@ -45,7 +45,7 @@ ReminderLines LinesOf(const ReminderRead &read)
             lines.timeValue = s.value;
             break;
         case Section::Select:
-            lines.select = s.line;
+            lines.enabled = s.line == QStringLiteral("ok");
             break;
         case Section::Msg:
             lines.message = s.line;
@@ -81,7 +81,7 @@ void CheckWriteBack(const ReminderRead &read)
            "the date lines change on writing");
     Expect(after.timeLine == Stored(before.timeLine) && after.timeValue == Stored(before.timeValue),
            "the time lines change on writing");
-    Expect(after.select == Stored(before.select) && after.sound == Stored(before.sound),
+    Expect(after.enabled == before.enabled && after.sound == Stored(before.sound),
            "the select or sound line changes on writing");
     Expect(after.message == MessageFromLine(Stored(MessageToLine(before.message))),
            "the message changes on writing");

@@ -38,7 +38,7 @@ struct AppFixture
         lines.dateValue = dateValue;
         lines.timeLine = timeLine;
         lines.timeValue = timeValue;
-        lines.select = enabled ? QStringLiteral("ok") : QStringLiteral("-");
+        lines.enabled = enabled;
         lines.message = message;
         lines.winMsg = true;
         lines.sound = QStringLiteral("off");

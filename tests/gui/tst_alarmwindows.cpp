@@ -750,7 +750,7 @@ void TestAlarmWindows::allFourActionsFromOneReminder()
     ReminderLines lines;
     lines.dateLine = QStringLiteral("always");
     lines.timeLine = QStringLiteral("run");
-    lines.select = QStringLiteral("ok");
+    lines.enabled = true;
     lines.message = QStringLiteral("all at once");
     lines.winMsg = true;
     lines.sound = QStringLiteral("/no/such/sound.wav");
@@ -787,7 +787,7 @@ void TestAlarmWindows::eachReminderItsOwnSound()
         ReminderLines lines;
         lines.dateLine = QStringLiteral("always");
         lines.timeLine = QStringLiteral("run");
-        lines.select = QStringLiteral("ok");
+        lines.enabled = true;
         lines.message = message;
         lines.winMsg = !message.isEmpty();
         lines.sound = sound;

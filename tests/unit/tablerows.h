@@ -6,33 +6,23 @@
 
 #include <QString>
 
-struct TableRow
+// A row that rings every day at start-up with its message shown and no sound, switched on,
+// unless a test says otherwise.
+struct TableRow : ReminderRow
 {
-    QString dateRule = QStringLiteral("a.");
-    QString dateValue; // null: no value line
-    QString timeRule = QStringLiteral("r");
-    QString timeValue;
-    QString message;
-    bool winMsg = true;
-    QString sound = QStringLiteral("off");
-    bool hideWin = false;
-    bool offComp = false;
-    bool enabled = true;
+    TableRow()
+    {
+        dateRule = QStringLiteral("a.");
+        timeRule = QStringLiteral("r");
+        soundSpec = QStringLiteral("off");
+        winMsg = true;
+        enabled = true;
+    }
 };
 
 // Appends `row` as the next row, named by its index unless `fileName` names it.
-inline void AppendRow(ReminderTable &table, const TableRow &row, QString fileName = QString())
+inline void AppendRow(ReminderTable &table, TableRow row, const QString &fileName = QString())
 {
-    table.appendRow({.fileName = fileName.isNull() ? QString::number(table.size()) : fileName,
-                     .dateRule = row.dateRule,
-                     .dateValue = row.dateValue,
-                     .timeRule = row.timeRule,
-                     .timeValue = row.timeValue,
-                     .soundSpec = row.sound,
-                     .winMsg = row.winMsg,
-                     .messageText = row.message,
-                     .enabled = row.enabled,
-                     .offComp = row.offComp,
-                     .hideWin = row.hideWin,
-                     .scheduleText = QString()});
+    row.fileName = fileName.isNull() ? QString::number(table.size()) : fileName;
+    table.appendRow(row);
 }

@@ -46,7 +46,7 @@ struct Program
     {
         TableRow row;
         row.timeRule = QStringLiteral("10:00");
-        row.message = QStringLiteral("ten");
+        row.messageText = QStringLiteral("ten");
         AppendRow(table, row);
     }
 
@@ -222,7 +222,7 @@ void TestFiredStore::manyFiringsWriteTheStoreOnce()
     Program program(store, kDay, late ? QTime(9, 59, 59) : QTime(10, 0));
     TableRow ten;
     ten.timeRule = QStringLiteral("10:00");
-    ten.message = QStringLiteral("ten");
+    ten.messageText = QStringLiteral("ten");
     for (int i = 1; i < kRows; ++i)
         AppendRow(program.table, ten);
     if (late) {

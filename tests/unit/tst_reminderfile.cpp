@@ -306,7 +306,7 @@ void TestReminderFile::composesLayout_data()
     plain.dateValue = "ignored";
     plain.timeLine = "9:05";
     plain.timeValue = "ignored";
-    plain.select = "ok";
+    plain.enabled = true;
     plain.message = QStringLiteral("Позвонить маме");
     plain.winMsg = true;
     plain.sound = "off";
@@ -341,7 +341,7 @@ void TestReminderFile::composesLayout_data()
     values.dateValue = "08.03";
     values.timeLine = "only_min";
     values.timeValue = "05";
-    values.select = "-";
+    values.enabled = false;
     values.message = QStringLiteral("первая\r\nвторая");
     values.sound = QStringLiteral("/home/user/Звуки/будильник.wav");
     values.hideWin = true;
@@ -464,7 +464,7 @@ void TestReminderFile::sectionWordAsValueReadsBack()
     lines.dateValue = "15";
     lines.timeLine = "only_hour";
     lines.timeValue = "7";
-    lines.select = "ok";
+    lines.enabled = true;
     lines.message = message;
     lines.winMsg = true;
     lines.sound = "beep";

@@ -124,6 +124,8 @@ private slots:
     void editorStateFromFile();
     void tableRows_data();
     void tableRows();
+    void everyRuleReadsBackAsWritten_data();
+    void everyRuleReadsBackAsWritten();
     void toggleStartsFromTheFile_data();
     void toggleStartsFromTheFile();
     void newNames_data();
@@ -412,6 +414,48 @@ void TestReminderWriters::tableRows()
 
     QVERIFY(!WriteReminderFromTable(dir.program.path(), table, 1, true, kStamp));
     QVERIFY(!WriteReminderFromTable(dir.program.path(), table, -1, true, kStamp));
+}
+
+void TestReminderWriters::everyRuleReadsBackAsWritten_data()
+{
+    QTest::addColumn<int>("date");
+    QTest::addColumn<int>("time");
+    for (int date = 0; date < int(kDateRuleCount); ++date) {
+        for (int time = 0; time < int(kTimeRuleCount); ++time)
+            QTest::addRow("date %d, time %d", date, time) << date << time;
+    }
+}
+
+// Every pair of editor members, saved: opened in the editor again it has the same members and
+// numbers, and the list's check box writes the same file back.
+void TestReminderWriters::everyRuleReadsBackAsWritten()
+{
+    QFETCH(int, date);
+    QFETCH(int, time);
+    EditorState state = NewState();
+    Choose(state.DateChoice, {date});
+    Choose(state.TimeChoice, {time});
+    state.EditDay = 7;
+    state.EditMonth = 11;
+    state.EditYear = 2031;
+    state.EditHour = 14;
+    state.EditMinute = 5;
+    const QByteArray saved =
+        ComposeReminderFile(LinesFromEditor(state, QStringLiteral("текст"), QString()), kStamp);
+
+    QString message;
+    QString sound;
+    const EditorState opened = EditorStateFromRead(ReadReminder(saved), 1999, &message, &sound);
+    QCOMPARE(Chosen(opened.DateChoice), Chosen(state.DateChoice));
+    QCOMPARE(Chosen(opened.TimeChoice), Chosen(state.TimeChoice));
+    QCOMPARE(ComposeReminderFile(LinesFromEditor(opened, message, sound), kStamp), saved);
+
+    MsgDir dir;
+    QVERIFY(dir.ok);
+    QVERIFY(MakeFile(dir.path(QStringLiteral("0")), saved));
+    const ReminderTable table = LoadReminders(dir.program.path());
+    QCOMPARE(table.size(), 1);
+    QCOMPARE(ComposeReminderFile(LinesFromTable(table, 0, true), kStamp), saved);
 }
 
 void TestReminderWriters::toggleStartsFromTheFile_data()

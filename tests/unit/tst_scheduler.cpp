@@ -38,7 +38,7 @@ struct Rig
 
     void add(TableRow row, const QString &name)
     {
-        row.message = name;
+        row.messageText = name;
         AppendRow(table, row);
     }
 
@@ -100,7 +100,7 @@ QStringList Messages(const QStringList &names)
 // Reminders of the timelines, each showing a message of its name.
 TableRow Named(TableRow row, const QString &name)
 {
-    row.message = name;
+    row.messageText = name;
     return row;
 }
 
@@ -127,7 +127,7 @@ TableRow AtStart(const QString &name)
 TableRow AllActions(TableRow row)
 {
     row.hideWin = true;
-    row.sound = QStringLiteral("/s.wav");
+    row.soundSpec = QStringLiteral("/s.wav");
     row.offComp = true;
     return row;
 }
@@ -480,7 +480,7 @@ void TestScheduler::actions()
             TableRow row = Row(QStringLiteral("a."), QString(), QString::fromLatin1(time));
             row.hideWin = hideWin;
             row.winMsg = winMsg;
-            row.sound = sound;
+            row.soundSpec = sound;
             row.offComp = offComp;
             r->add(row, QStringLiteral("Пора"));
         }
@@ -543,7 +543,7 @@ void TestScheduler::actionThatReloadsTheTable()
     ReminderTable loaded;
     for (const QString &name : {QStringLiteral("x"), QStringLiteral("y")}) {
         TableRow row = Row(QStringLiteral("a."), QString(), QStringLiteral("9:00"));
-        row.message = name;
+        row.messageText = name;
         AppendRow(loaded, row, name);
     }
 

@@ -1,0 +1,261 @@
+#include "reminders/rules.h"
+
+#include "reminders/editorstate.h"
+#include "reminders/filewords.h"
+#include "reminders/schedulewording.h"
+
+#include <QStringView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A number taken from some characters of a line; anything that is no 16-bit number leaves
+// the value as it was.
+void TakeNumber(qint16 &value, QStringView text)
+{
+    bool ok = false;
+    const short number = text.trimmed().toShort(&ok);
+    if (ok)
+        value = number;
+}
+
+// Dates hold "dd.mm.yyyy", or the beginning of it, "dd.mm" or "dd"; only the places count.
+struct DateParts
+{
+    explicit DateParts(QStringView n) : day(n.mid(0, 2)), month(n.mid(3, 2)), year(n.mid(6, 4)) {}
+    QStringView day;
+    QStringView month;
+    QStringView year;
+};
+
+// A fixed time holds "H:mm" or "HH:mm": five characters have a two-digit hour, any other
+// length a one-digit hour.
+struct TimeParts
+{
+    explicit TimeParts(QStringView n)
+        : hour(n.mid(0, n.size() == 5 ? 2 : 1)), minute(n.mid(hour.size() + 1, 2))
+    {}
+    QStringView hour;
+    QStringView minute;
+};
+
+void ReadDay(EditorState &s, const QString &numbers)
+{
+    TakeNumber(s.EditDay, DateParts(numbers).day);
+}
+void ReadDayMonth(EditorState &s, const QString &numbers)
+{
+    ReadDay(s, numbers);
+    TakeNumber(s.EditMonth, DateParts(numbers).month);
+}
+void ReadDate(EditorState &s, const QString &numbers)
+{
+    ReadDayMonth(s, numbers);
+    TakeNumber(s.EditYear, DateParts(numbers).year);
+}
+QString WriteDay(const EditorState &s)
+{
+    return TwoDigits(s.EditDay);
+}
+QString WriteDayMonth(const EditorState &s)
+{
+    return WriteDay(s) + u'.' + TwoDigits(s.EditMonth);
+}
+QString WriteDate(const EditorState &s)
+{
+    return WriteDayMonth(s) + u'.' + QString::number(s.EditYear);
+}
+
+// The hour is written without a leading zero ("9:05", "14:30"), the minute with one.
+void ReadHour(EditorState &s, const QString &numbers)
+{
+    TakeNumber(s.EditHour, numbers);
+}
+void ReadMinute(EditorState &s, const QString &numbers)
+{
+    TakeNumber(s.EditMinute, numbers);
+}
+void ReadTime(EditorState &s, const QString &numbers)
+{
+    const TimeParts time(numbers);
+    TakeNumber(s.EditHour, time.hour);
+    TakeNumber(s.EditMinute, time.minute);
+}
+QString WriteHour(const EditorState &s)
+{
+    return QString::number(s.EditHour);
+}
+QString WriteMinute(const EditorState &s)
+{
+    return TwoDigits(s.EditMinute);
+}
+QString WriteTime(const EditorState &s)
+{
+    return WriteHour(s) + u':' + WriteMinute(s);
+}
+
+// Both the tick and the start-up count Saturday and Sunday as the weekend.
+QString FixedDateText(const QString &n)
+{
+    return n;
+}
+bool FixedDateDue(const QString &n, const DayTexts &day)
+{
+    const DateParts date(n);
+    return date.day == day.day && date.month == day.month && date.year == day.year;
+}
+QString DayMonthText(const QString &n)
+{
+    const DateParts date(n);
+    return date.day.toString() + u' ' + NumberWord(date.month, MonthGenitive);
+}
+bool DayMonthDue(const QString &n, const DayTexts &day)
+{
+    return n == day.dayMonth;
+}
+QString OnlyDayText(const QString &n)
+{
+    return u"Ежемесячно "_s + n + u" числа"_s;
+}
+bool OnlyDayDue(const QString &n, const DayTexts &day)
+{
+    return n == day.day;
+}
+QString AlwaysText(const QString &)
+{
+    return u"Ежедневно"_s;
+}
+bool AlwaysDue(const QString &, const DayTexts &)
+{
+    return true;
+}
+QString WorkingDaysText(const QString &)
+{
+    return u"В рабочие дни"_s;
+}
+bool WorkingDaysDue(const QString &, const DayTexts &day)
+{
+    return !day.weekend;
+}
+QString WeekendText(const QString &)
+{
+    return u"В выходные дни"_s;
+}
+bool WeekendDue(const QString &, const DayTexts &day)
+{
+    return day.weekend;
+}
+
+// The hour is compared unpadded, so "09:30" never matches.
+QString FixedTimeText(const QString &n)
+{
+    return u" в "_s + n;
+}
+std::optional<TimeDue> FixedTimeDue(const QString &n, const MinuteTexts &now)
+{
+    const TimeParts time(n);
+    if (time.hour != now.hourText || time.minute != now.minuteText)
+        return std::nullopt;
+    return TimeDue{QTime(now.hour, now.minute), false};
+}
+QString OnlyHourText(const QString &n)
+{
+    return FixedTimeText(n) + u' ' + NumberWord(n, HoursWord);
+}
+std::optional<TimeDue> OnlyHourDue(const QString &n, const MinuteTexts &now)
+{
+    if (n != now.hourText)
+        return std::nullopt;
+    return TimeDue{QTime(now.hour, 0), true};
+}
+QString OnlyMinText(const QString &n)
+{
+    return FixedTimeText(n) + u' ' + NumberWord(n, MinutesWord) + u" каждого часа"_s;
+}
+// Once in every real hour: an hour the clocks skip is not one.
+std::optional<TimeDue> OnlyMinDue(const QString &n, const MinuteTexts &now)
+{
+    if (now.skipped || n != now.minuteText)
+        return std::nullopt;
+    return TimeDue{QTime(now.hour, now.minute), true};
+}
+QString RunText(const QString &)
+{
+    return u" при запуске"_s;
+}
+std::optional<TimeDue> RunDue(const QString &, const MinuteTexts &)
+{
+    return std::nullopt;
+}
+
+// word, table code, takes a value, at start-up, wording, due test, editor's numbers in and out
+const std::array<DateRule, kDateRuleCount> kDateRules{{
+    {{}, {}, false, false, FixedDateText, FixedDateDue, ReadDate, WriteDate},
+    {u"day&month"_s, u"d.m"_s, true, false, DayMonthText, DayMonthDue, ReadDayMonth, WriteDayMonth},
+    {u"only_day"_s, u"d."_s, true, false, OnlyDayText, OnlyDayDue, ReadDay, WriteDay},
+    {u"always"_s, u"a."_s, false, false, AlwaysText, AlwaysDue, nullptr, nullptr},
+    {u"workingdays"_s, u"w.d"_s, false, false, WorkingDaysText, WorkingDaysDue, nullptr, nullptr},
+    {u"weekend"_s, u"w."_s, false, false, WeekendText, WeekendDue, nullptr, nullptr},
+}};
+const std::array<TimeRule, kTimeRuleCount> kTimeRules{{
+    {{}, {}, false, false, FixedTimeText, FixedTimeDue, ReadTime, WriteTime},
+    {u"only_hour"_s, u"oh"_s, true, false, OnlyHourText, OnlyHourDue, ReadHour, WriteHour},
+    {u"only_min"_s, u"om"_s, true, false, OnlyMinText, OnlyMinDue, ReadMinute, WriteMinute},
+    {u"run"_s, u"r"_s, false, true, RunText, RunDue, nullptr, nullptr},
+}};
+
+// The first entry is the fixed one, which no word or code names.
+template <typename R, std::size_t N>
+const R &Find(const std::array<R, N> &rules, const QString &text, QString R::*column)
+{
+    for (std::size_t i = 1; i < N; ++i) {
+        if (rules[i].*column == text)
+            return rules[i];
+    }
+    return rules[0];
+}
+
+} // namespace
+
+DayTexts::DayTexts(const QDate &date)
+    : date(date), day(TwoDigits(date.day())), month(TwoDigits(date.month())),
+      year(QString::number(date.year())), dayMonth(day + u'.' + month),
+      // Qt counts Monday 1 to Sunday 7.
+      weekend(date.dayOfWeek() >= 6)
+{}
+
+const std::array<DateRule, kDateRuleCount> &DateRules()
+{
+    return kDateRules;
+}
+const std::array<TimeRule, kTimeRuleCount> &TimeRules()
+{
+    return kTimeRules;
+}
+
+const DateRule &DateRuleOfLine(const QString &line)
+{
+    return Find(kDateRules, line, &DateRule::word);
+}
+const DateRule &DateRuleOfCode(const QString &code)
+{
+    return Find(kDateRules, code, &DateRule::code);
+}
+const TimeRule &TimeRuleOfLine(const QString &line)
+{
+    return Find(kTimeRules, line, &TimeRule::word);
+}
+const TimeRule &TimeRuleOfCode(const QString &code)
+{
+    return Find(kTimeRules, code, &TimeRule::code);
+}
+
+bool DateRuleTakesValue(const QString &ruleLine)
+{
+    return DateRuleOfLine(ruleLine).takesValue;
+}
+bool TimeRuleTakesValue(const QString &ruleLine)
+{
+    return TimeRuleOfLine(ruleLine).takesValue;
+}
