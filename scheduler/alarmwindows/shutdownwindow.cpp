@@ -59,7 +59,7 @@ ShutdownWindow::ShutdownWindow(Platform &platform, QWidget *parent)
 
     MakeAlarmWindow(this, platform);
     m_timer = Named(new QTimer(this), "Timer1");
-    m_timer->setInterval(100);
+    m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &ShutdownWindow::tick);
     m_timer->start();
 }

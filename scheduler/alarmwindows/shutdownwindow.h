@@ -33,6 +33,7 @@ class ShutdownWindow : public ChromeWindow
     Q_OBJECT
 public:
     static constexpr int kShutdownTick = 382;
+    static constexpr int kTickMs = 100;
 
     explicit ShutdownWindow(Platform &platform, QWidget *parent = nullptr);
 
