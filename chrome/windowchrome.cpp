@@ -3,6 +3,7 @@
 #include "resources/pictures.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,6 +83,18 @@ ChromeWindow::ChromeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         label->installEventFilter(this);
         m_titleLayers[i] = Named(label, QStringLiteral("Label2"), i);
     }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this)
+            m_lastFocus = now;
+    });
+}
+
+void ChromeWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_lastFocus &&
+        m_lastFocus->isEnabled() && !focusWidget())
+        m_lastFocus->setFocus(Qt::OtherFocusReason);
 }
 
 ChromeWindow::ChromeWindow(const char *formName, int widthTwips, int heightTwips, QWidget *parent)

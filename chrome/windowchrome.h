@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -96,6 +97,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     // Whether `object` is one of the title's two layers.
     bool isTitleLayer(const QObject *object) const;
@@ -110,6 +112,9 @@ private:
     bool m_moveStarted = false; // the system move of the present press has been asked for
     PictureButton *m_close = nullptr;
     bool m_dialogRole = false;
+    // The control that had the keyboard last: a disabled window loses its focus, and gets it
+    // back there when another window it waited for (a question, the editor) is done.
+    QPointer<QWidget> m_lastFocus;
 };
 
 // The fonts, each requested by the name the windows were laid out for, with a Cyrillic-capable

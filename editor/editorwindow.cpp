@@ -494,19 +494,8 @@ void EditorWindow::okClicked()
 
 void EditorWindow::browseClicked()
 {
-    m_browsing = true;
     emit browseRequested();
     setEnabled(false);
-}
-
-// However the sound browser closes, the keys go on from Обзор.
-void EditorWindow::changeEvent(QEvent *event)
-{
-    ChromeWindow::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && isEnabled() && m_browsing) {
-        m_browsing = false;
-        m_browseButton->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 // Enter is Ok from every control: the message box takes it to break the line, and a word

@@ -49,7 +49,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -110,5 +109,4 @@ private:
     const Clock &m_clock;
     QString m_fileName; // the file being edited
     bool m_saved = false;
-    bool m_browsing = false; // disabled for the sound browser
 };

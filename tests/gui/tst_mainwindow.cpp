@@ -55,6 +55,8 @@ private slots:
     void switchingInTheListTakesEffectAtOnce();
     void spaceTogglesFocusedLine();
     void commandsActOnHighlightedLine();
+    void focusComesBackToTheButton_data();
+    void focusComesBackToTheButton();
     void deleteAsksThenDeletesRightFile();
     void deleteQuestionKeepsItsFile_data();
     void deleteQuestionKeepsItsFile();
@@ -559,6 +561,54 @@ void TestMainWindow::spaceTogglesFocusedLine()
     // Enter in the list means the window's "Ok": it hides.
     QTest::keyClick(List1(w), Qt::Key_Return);
     QVERIFY(!w->isVisible());
+}
+
+void TestMainWindow::focusComesBackToTheButton_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("lineChosen");
+    QTest::addColumn<QString>("closer"); // the window that opened, closed by its last button
+    QTest::newRow("Новая запись: editor") << 0 << false << QStringLiteral("frmSet");
+    QTest::newRow("Редактировать: editor") << 1 << true << QStringLiteral("frmSet");
+    QTest::newRow("Редактировать: nothing to edit") << 1 << false << QStringLiteral("frmMsgBox");
+    QTest::newRow("Удалить: the question") << 2 << true << QStringLiteral("frmMsgBox");
+}
+
+// Whatever window a button opened, the keyboard is back on that button once it closes.
+void TestMainWindow::focusComesBackToTheButton()
+{
+    QFETCH(int, button);
+    QFETCH(bool, lineChosen);
+    QFETCH(QString, closer);
+    AppFixture f;
+    f.addReminder(QStringLiteral("1"), QStringLiteral("always"), QString(), QStringLiteral("9:0"));
+    Application &app = f.start();
+    MainWindow *w = app.mainWindow();
+    w->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (lineChosen)
+        List1(w)->setCurrentRow(0);
+    Command1(w, button)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Command1(w, button), Qt::Key_Space);
+    QWidget *opened = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == closer && top->isVisible())
+            opened = top;
+    }
+    QVERIFY(opened);
+    QVERIFY(QTest::qWaitForWindowActive(opened));
+    QPushButton *last = nullptr;
+    for (QPushButton *b : opened->findChildren<QPushButton *>()) {
+        if (b->objectName().startsWith(QLatin1String("Command1_")) && b->isVisible())
+            last = b;
+    }
+    QVERIFY(last);
+    QTest::mouseClick(last, Qt::LeftButton); // Отмена, Нет or the only Ok
+    QTRY_VERIFY(!opened->isVisible());
+    QVERIFY(w->isEnabled());
+    QCOMPARE(w->focusWidget(), Command1(w, button));
+    w->activateWindow(); // as the window manager does when the other window goes
+    QTRY_COMPARE(QApplication::focusWidget(), Command1(w, button));
 }
 
 void TestMainWindow::commandsActOnHighlightedLine()
