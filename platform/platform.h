@@ -39,12 +39,6 @@ public:
     virtual int postAlarmNotification(const QString &text, std::function<void()> ok) = 0;
     // Takes a notification away (its message window was closed); `ok` is not run after this.
     virtual void withdrawAlarmNotification(int notification) = 0;
-
-    // Whether a window shown without activation gets the keyboard only when the user switches
-    // to it or clicks it (X11, Windows), so that a focus it gains once it is on screen is the
-    // user's choice. False where the desktop may hand a new window the keyboard by itself
-    // (Wayland).
-    virtual bool focusFollowsOnlyTheUser() const = 0;
 };
 
 // The implementation for the system the program was built for.

@@ -43,11 +43,6 @@ public:
         if (m_notification)
             m_notification->withdraw(notification);
     }
-
-    // On X11 a window the program shows without activation and that refuses the focus is
-    // given none at its mapping; off X11 (Wayland) the compositor may focus it regardless.
-    bool focusFollowsOnlyTheUser() const override { return OnX11(); }
-
 private:
     std::unique_ptr<AlarmNotification> m_notification;
 };

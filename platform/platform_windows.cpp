@@ -72,9 +72,6 @@ public:
     // The message window stays on top of every other window here.
     int postAlarmNotification(const QString &, std::function<void()>) override { return 0; }
     void withdrawAlarmNotification(int) override {}
-
-    // A window shown without activation is activated only by the user here.
-    bool focusFollowsOnlyTheUser() const override { return true; }
 };
 
 } // namespace

@@ -8,9 +8,6 @@ class TrayHost;
 // What the program asks of an X11 desktop. Off X11 (Wayland, offscreen) the window calls do
 // nothing, and the tray host watches the D-Bus tray alone.
 
-// Whether the program talks to an X11 server (not Wayland, not offscreen).
-bool OnX11();
-
 // Minimises the windows of other programs (Platform::minimiseAllWindows).
 void MinimiseAllX11Windows();
 

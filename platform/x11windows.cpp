@@ -1,5 +1,4 @@
 #include "platform/x11windows.h"
-#include "platform/x11desktop.h"
 
 #include <QGuiApplication>
 
@@ -10,11 +9,6 @@ xcb_connection_t *X11Connection()
     const auto *x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
-}
-
-bool OnX11()
-{
-    return X11Connection() != nullptr;
 }
 
 xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)

@@ -11,26 +11,25 @@
 namespace {
 
 // Watches an alarm window and each of its widgets, the ones added later too, and eats their
-// keys until the user has chosen the window: a mouse press on it, or, where only the user
-// can give it the keyboard (`focusOpens`), its activation once it is on screen. Until it is on
-// screen the window refuses the focus, so that the window manager gives it none at its
-// mapping; from then on it takes the focus the user gives it. Where the desktop may focus a
-// new window by itself, it keeps refusing, and no activation counts. A key held since before the
-// window was chosen acts neither by its repeats nor by its release.
+// keys until the user has clicked the window. Until then the window refuses the focus, so that
+// no desktop hands it the keyboard by itself: not at its showing, nor when another window goes
+// away (X11 window managers focus the next window then, so keys typed on would answer it). A
+// click lifts the refusal and takes the keyboard; from then on Enter and Escape answer it. A
+// key held since before the click acts neither by its repeats nor by its release. On Wayland
+// the compositor may focus the window regardless; its keys do nothing there until the click.
 class KeyGuard : public QObject
 {
     Q_OBJECT
 public:
-    KeyGuard(QWidget *window, bool focusOpens)
-        : QObject(window), m_window(window), m_focusOpens(focusOpens)
-    {
-        watch(window);
-    }
+    explicit KeyGuard(QWidget *window) : QObject(window), m_window(window) { watch(window); }
 
+    // Each show is a new alarm to the user.
     void ignoreKeys()
     {
         m_chosen = false;
         m_pressed.clear();
+        if (QWindow *handle = m_window->windowHandle())
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     }
 
 protected:
@@ -39,25 +38,14 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             if (watched == m_window)
-                shown();
-            break;
-        case QEvent::Expose:
-            if (m_focusOpens && watched == m_window->windowHandle())
-                onScreen(*m_window->windowHandle());
+                ignoreKeys();
             break;
         case QEvent::ChildAdded:
             watch(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            m_chosen = true;
-            break;
-        case QEvent::WindowActivate:
-            // The user's only once the window takes the focus: one it was handed while it
-            // still refused it came with its showing.
-            if (watched == m_window && m_window->windowHandle() &&
-                !m_window->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
-                m_chosen = true;
+            chosen();
             break;
         case QEvent::ShortcutOverride:
             // Taken, so that no shortcut of the program acts on the key either.
@@ -85,22 +73,15 @@ private:
             watch(child);
     }
 
-    // Each show is a new alarm to the user: it refuses the focus until it is on screen.
-    void shown()
+    void chosen()
     {
-        ignoreKeys();
+        if (m_chosen)
+            return;
+        m_chosen = true;
         if (QWindow *handle = m_window->windowHandle()) {
-            handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-            handle->installEventFilter(this);
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+            m_window->activateWindow();
         }
-    }
-
-    // The window manager has mapped the window without the focus: from now on the window
-    // takes the focus the user gives it.
-    static void onScreen(QWindow &handle)
-    {
-        if (handle.isExposed() && handle.flags().testFlag(Qt::WindowDoesNotAcceptFocus))
-            handle.setFlag(Qt::WindowDoesNotAcceptFocus, false);
     }
 
     bool admits(const QKeyEvent &key)
@@ -115,9 +96,8 @@ private:
     }
 
     QWidget *m_window;
-    const bool m_focusOpens;
     bool m_chosen = false;
-    QSet<int> m_pressed; // keys pressed since the window was chosen
+    QSet<int> m_pressed; // keys pressed since the window was clicked
 };
 
 } // namespace
@@ -128,7 +108,7 @@ void MakeAlarmWindow(ChromeWindow *window, Platform &platform)
     window->setDialogRole(true);
     SetTopmost(window, true);
     platform.keepOutOfTaskList(window);
-    new KeyGuard(window, platform.focusFollowsOnlyTheUser());
+    new KeyGuard(window);
     CenterOnScreen(window);
 }
 

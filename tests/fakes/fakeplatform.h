@@ -50,12 +50,10 @@ public:
     QList<Notification> notifications; // every one posted, in order; number i + 1 is [i]
     int wrongWithdrawals = 0;          // of one never posted, or one taken back already
     bool trayPresent = true;           // whether a new tray host finds a tray
-    bool focusByUserOnly = true;       // X11's answer to focusFollowsOnlyTheUser; false: Wayland
 
     int count(Call call) const { return int(calls.count(call)); }
 
     void minimiseAllWindows() override { record(Call::MinimiseAllWindows); }
-    bool focusFollowsOnlyTheUser() const override { return focusByUserOnly; }
 
     bool startShutdown() override
     {

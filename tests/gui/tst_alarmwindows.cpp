@@ -110,8 +110,8 @@ private slots:
     void alarmWindowsIgnoreKeysUntilClicked_data();
     void alarmWindowsIgnoreKeysUntilClicked();
     void newAlarmIgnoresKeysAgain();
-    void alarmWindowsAnswerKeysOnceSwitchedTo_data();
-    void alarmWindowsAnswerKeysOnceSwitchedTo();
+    void alarmWindowsAnswerKeysOnceClicked_data();
+    void alarmWindowsAnswerKeysOnceClicked();
     void countdownKeysNeverShutDown_data();
     void countdownKeysNeverShutDown();
     void windowsStayOnScreen();
@@ -598,34 +598,27 @@ void TestAlarmWindows::newAlarmIgnoresKeysAgain()
     QVERIFY(first && first->isVisible());
 }
 
-void TestAlarmWindows::alarmWindowsAnswerKeysOnceSwitchedTo_data()
+void TestAlarmWindows::alarmWindowsAnswerKeysOnceClicked_data()
 {
     QTest::addColumn<bool>("countdown");
-    QTest::addColumn<bool>("focusByUserOnly"); // X11; false: Wayland
     QTest::addColumn<int>("key");
     for (const bool countdown : {false, true}) {
-        for (const bool x11 : {true, false}) {
-            for (const auto &[key, name] :
-                 {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Escape, "Escape"}})
-                QTest::addRow("%s, %s, %s", countdown ? "countdown" : "message",
-                              x11 ? "X11" : "Wayland", name)
-                    << countdown << x11 << int(key);
-        }
+        for (const auto &[key, name] :
+             {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Escape, "Escape"}})
+            QTest::addRow("%s, %s", countdown ? "countdown" : "message", name)
+                << countdown << int(key);
     }
 }
 
-// Where only the user gives a window the keyboard (X11), switching to the alarm window
-// (Alt+Tab) chooses it as a click does: it refuses the focus only until it is on screen, and
-// then answers Enter and Escape. Where the desktop focuses a new window by itself (Wayland),
-// the same activation tells nothing and only a click counts. Either way, a key held down since
-// before the window was chosen acts neither by its repeats nor by its release.
-void TestAlarmWindows::alarmWindowsAnswerKeysOnceSwitchedTo()
+// An alarm window refuses the focus until it is clicked, so that no desktop hands it the
+// keyboard by itself; a focus it gets all the same (Wayland, or the offscreen platform here)
+// lets no key act. The click takes the keyboard, and then Enter and Escape answer it; a key
+// held down since before the click acts neither by its repeats nor by its release.
+void TestAlarmWindows::alarmWindowsAnswerKeysOnceClicked()
 {
     QFETCH(bool, countdown);
-    QFETCH(bool, focusByUserOnly);
     QFETCH(int, key);
     FakePlatform platform;
-    platform.focusByUserOnly = focusByUserOnly;
     WindowAlarmActions actions(platform);
     QPointer<ChromeWindow> window;
     if (countdown) {
@@ -637,37 +630,32 @@ void TestAlarmWindows::alarmWindowsAnswerKeysOnceSwitchedTo()
     }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWindow *handle = window->windowHandle();
-    QCOMPARE(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus), !focusByUserOnly);
+    QVERIFY(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 
     const auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window.data(),
                                 &event);
     };
-    // The keyboard is elsewhere (the offscreen platform activates every window it shows, as
-    // the desktop may on Wayland) and a key is held down there.
     Activate(nullptr);
-    send(QEvent::KeyPress, false);
-    Activate(window); // the user switches to the window, or the desktop hands it the keyboard
+    send(QEvent::KeyPress, false); // held down elsewhere
+    Activate(window);              // the desktop hands it the keyboard all the same
     QTRY_VERIFY(window->isActiveWindow());
     send(QEvent::KeyPress, true);
-    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyRelease, false);
+    QTest::keyClick(window, Qt::Key(key));
+    QTest::qWait(50);
+    QVERIFY2(window && window->isVisible(), "a key acted before the click");
+
+    send(QEvent::KeyPress, false); // held down before the click
+    ClickBody(window);
+    QVERIFY(!handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     send(QEvent::KeyPress, true);
     send(QEvent::KeyRelease, false);
     QTest::qWait(50);
-    QVERIFY2(window && window->isVisible(), "a key held since before acted");
-
+    QVERIFY2(window, "a key held since before the click acted");
     QTest::keyClick(window, Qt::Key(key));
-    QTest::qWait(50);
-    QCOMPARE(window.isNull(), focusByUserOnly);
-    if (window) {
-        ClickBody(window);
-        send(QEvent::KeyPress, true);
-        QTest::qWait(50);
-        QVERIFY2(window, "a key held since before the click acted");
-        QTest::keyClick(window, Qt::Key(key));
-        QTRY_VERIFY(window.isNull());
-    }
+    QTRY_VERIFY(window.isNull());
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
