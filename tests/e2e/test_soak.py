@@ -286,8 +286,10 @@ def compare(reminders, span, seen, ready, until):
         for at in r.due(span):
             optional = at < ready or at + 60 > until
             required += not optional
-            # Within its minute it is this occurrence's, early or late.
-            match = next((a for a in left if at - EARLY <= a < at + 60), None)
+            # Within its minute it is this occurrence's, early or late; one due before the
+            # program was ready may also come as the first tick catches it up.
+            until_match = max(at + 60, ready + START_SLACK) if at < ready else at + 60
+            match = next((a for a in left if at - EARLY <= a < until_match), None)
             if match is not None:
                 left.remove(match)
                 if not optional:
