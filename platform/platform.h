@@ -39,6 +39,12 @@ public:
     virtual int postAlarmNotification(const QString &text, std::function<void()> ok) = 0;
     // Takes a notification away (its message window was closed); `ok` is not run after this.
     virtual void withdrawAlarmNotification(int notification) = 0;
+
+    // The window the desktop has given the keyboard, by the system's own name for it, or 0
+    // where the program cannot tell (Wayland, Windows).
+    virtual quintptr activeWindow() const = 0;
+    // Whether a window activeWindow() named is still on screen: not closed, hidden or gone.
+    virtual bool windowOnScreen(quintptr window) const = 0;
 };
 
 // The implementation for the system the program was built for.

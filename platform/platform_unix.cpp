@@ -43,6 +43,10 @@ public:
         if (m_notification)
             m_notification->withdraw(notification);
     }
+
+    quintptr activeWindow() const override { return ActiveX11Window(); }
+    bool windowOnScreen(quintptr window) const override { return X11WindowViewable(window); }
+
 private:
     std::unique_ptr<AlarmNotification> m_notification;
 };

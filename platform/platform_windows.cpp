@@ -72,6 +72,11 @@ public:
     // The message window stays on top of every other window here.
     int postAlarmNotification(const QString &, std::function<void()>) override { return 0; }
     void withdrawAlarmNotification(int) override {}
+
+    // Windows activates the next window when the active one closes, as it would on a switch
+    // by the user: which of the two happened is not told apart here.
+    quintptr activeWindow() const override { return 0; }
+    bool windowOnScreen(quintptr) const override { return false; }
 };
 
 } // namespace

@@ -6,30 +6,46 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QSet>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
 
 // Watches an alarm window and each of its widgets, the ones added later too, and eats their
-// keys until the user has clicked the window. Until then the window refuses the focus, so that
-// no desktop hands it the keyboard by itself: not at its showing, nor when another window goes
-// away (X11 window managers focus the next window then, so keys typed on would answer it). A
-// click lifts the refusal and takes the keyboard; from then on Enter and Escape answer it. A
-// key held since before the click acts neither by its repeats nor by its release. On Wayland
-// the compositor may focus the window regardless; its keys do nothing there until the click.
+// keys until the user has chosen the window: a click on it, or a switch to it from the other
+// window the user was in. Until it is on screen the window refuses the focus, so that no
+// desktop hands it the keyboard at its showing. From then on, where the desktop tells which
+// window has the keyboard (X11), it takes the focus, and an activation counts as the user's
+// switch only while the window that had the keyboard before is still on screen: a window
+// manager that focuses it because that window closed or hid chooses nothing, so keys typed on
+// for the closed window act on nothing. Elsewhere it refuses the focus until clicked (Wayland
+// focuses it regardless; its keys do nothing before the click). A key held since before the
+// window was chosen acts neither by its repeats nor by its release.
 class KeyGuard : public QObject
 {
     Q_OBJECT
 public:
-    explicit KeyGuard(QWidget *window) : QObject(window), m_window(window) { watch(window); }
+    KeyGuard(QWidget *window, const Platform &platform)
+        : QObject(window), m_window(window), m_platform(platform)
+    {
+        watch(window);
+        // Which window had the keyboard before this one, kept up while the alarm waits.
+        m_sampler.setInterval(250);
+        connect(&m_sampler, &QTimer::timeout, this, &KeyGuard::sampleActiveWindow);
+    }
 
     // Each show is a new alarm to the user.
     void ignoreKeys()
     {
         m_chosen = false;
         m_pressed.clear();
-        if (QWindow *handle = m_window->windowHandle())
+        m_before = 0;
+        if (QWindow *handle = m_window->windowHandle()) {
             handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+            handle->installEventFilter(this);
+        }
+        sampleActiveWindow();
+        m_sampler.start();
     }
 
 protected:
@@ -40,12 +56,25 @@ protected:
             if (watched == m_window)
                 ignoreKeys();
             break;
+        case QEvent::Hide:
+            if (watched == m_window)
+                m_sampler.stop();
+            break;
+        case QEvent::Expose:
+            if (watched == m_window->windowHandle())
+                onScreen();
+            break;
         case QEvent::ChildAdded:
             watch(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             chosen();
+            break;
+        case QEvent::WindowActivate:
+            if (watched == m_window && !refusing() && m_before &&
+                m_platform.windowOnScreen(m_before))
+                chosen();
             break;
         case QEvent::ShortcutOverride:
             // Taken, so that no shortcut of the program acts on the key either.
@@ -73,13 +102,36 @@ private:
             watch(child);
     }
 
+    bool refusing() const
+    {
+        const QWindow *handle = m_window->windowHandle();
+        return !handle || handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    }
+
+    void sampleActiveWindow()
+    {
+        const quintptr active = m_platform.activeWindow();
+        if (active && active != quintptr(m_window->winId()))
+            m_before = active;
+    }
+
+    // Mapped without the focus: where the desktop tells whose the keyboard was, the window may
+    // take the focus the user gives it from now on.
+    void onScreen()
+    {
+        QWindow *handle = m_window->windowHandle();
+        if (!m_chosen && m_before && handle->isExposed() && refusing())
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    }
+
     void chosen()
     {
         if (m_chosen)
             return;
         m_chosen = true;
-        if (QWindow *handle = m_window->windowHandle()) {
-            handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        m_sampler.stop();
+        if (refusing()) {
+            m_window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
             m_window->activateWindow();
         }
     }
@@ -96,8 +148,11 @@ private:
     }
 
     QWidget *m_window;
+    const Platform &m_platform;
+    QTimer m_sampler;
+    quintptr m_before = 0; // the last other window that had the keyboard
     bool m_chosen = false;
-    QSet<int> m_pressed; // keys pressed since the window was clicked
+    QSet<int> m_pressed; // keys pressed since the window was chosen
 };
 
 } // namespace
@@ -108,7 +163,7 @@ void MakeAlarmWindow(ChromeWindow *window, Platform &platform)
     window->setDialogRole(true);
     SetTopmost(window, true);
     platform.keepOutOfTaskList(window);
-    new KeyGuard(window);
+    new KeyGuard(window, platform);
     CenterOnScreen(window);
 }
 

@@ -3,10 +3,10 @@
 each case the user types Return and Space into a terminal without pause while the reminder's
 windows come: every key reaches the terminal, the shutdown recorder is never started, and the
 message window is still open. Only a mouse click on "Выключить" starts the recorder, once, and
-closes the countdown; keys typed after that click still go to the terminal. A window the window
-manager is asked to activate (as a pager or Alt+Tab does) still lets no key act; once clicked,
-it answers by keys: Escape cancels the countdown, Return closes the message, and the recorder is
-never started. Screenshots are kept in the output folder."""
+closes the countdown; keys typed after that click still go to the terminal. A user who switches
+to an alarm window by the keyboard (the window manager's activation, as Alt+Tab does) answers
+it by keys: Escape cancels the countdown, Return closes the message, and the recorder is never
+started. Screenshots are kept in the output folder."""
 
 import os
 import sys
@@ -19,12 +19,12 @@ from harness import log
 TERMINAL = "terminal"
 BATCH = ["x", "Return", "space", "Return"]  # two lines a batch: "x" and " "
 
-# (case, the reminder's shutdown flag, how the user answers: by the mouse, or by keys)
+# (case, the reminder's shutdown flag, how the user answers: "click" or "switch")
 CASES = [
     ("message alone", False, "click"),
     ("message and countdown", True, "click"),
-    ("message answered by keys", False, "keys"),
-    ("message and countdown answered by keys", True, "keys"),
+    ("message switched to", False, "switch"),
+    ("message and countdown switched to", True, "switch"),
 ]
 
 
@@ -69,17 +69,11 @@ class Terminal:
         return typed_lines(self.typed)
 
 
-def answer_by_keys(desk, window, key, body):
-    """Asks the window manager to activate the window and presses Escape, which would close
-    either window: nothing happens (the key goes on to the terminal, where it makes no line).
-    Then clicks the window's body (a point without a control) and presses key: it closes."""
-    desk.xdotool("windowactivate", window)
-    time.sleep(0.5)
-    desk.key("Escape")
-    desk.stays("the alarm window still open after an activation and a key",
-               lambda: desk.x.viewable(window), 1)
-    desk.click(window, *body)
-    desk.wait_until("keyboard focus in the alarm window after a click",
+def answer_by_keys(desk, window, key):
+    """Switches to the window as the window manager's Alt+Tab does and presses key; the
+    window must take the keyboard and close."""
+    desk.xdotool("windowactivate", "--sync", window)
+    desk.wait_until("keyboard focus in the alarm window",
                     lambda: int(desk.xdotool("getwindowfocus").strip() or 0) == window, 5)
     desk.key(key)
     desk.wait_window_gone(window, 5)
@@ -128,10 +122,10 @@ def try_case(desk, args, terminal, case, countdown_flag, answer):
     desk.check(terminal.focus() == terminal.window,
                f"the keyboard focus went to 0x{terminal.focus():x}")
 
-    if answer == "keys":
+    if answer == "switch":
         if countdown is not None:
-            answer_by_keys(desk, countdown, "Escape", (alarmkit.px(300), alarmkit.px(1150)))
-        answer_by_keys(desk, message, "Return", (alarmkit.px(3000), alarmkit.px(2000)))
+            answer_by_keys(desk, countdown, "Escape")
+        answer_by_keys(desk, message, "Return")
         desk.stays("no shutdown request after keys", lambda: recorder.starts() == 0, 1)
         desk.check(program.running(), "the program ended")
         return

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -38,9 +39,11 @@ public:
 
     QList<Call> calls;                        // every call, in order
     QList<QPointer<QWidget>> taskListWindows; // the windows given to keepOutOfTaskList
-    bool shutdownStarts = true;               // what startShutdown answers
-    std::function<void(Call)> onCall;         // to merge the calls into a test's own log
-    FakeTrayHost *trayHost = nullptr;         // the last one made, owned by its tray icon
+    quintptr active = 0;              // the desktop's active window, as activeWindow() tells it
+    QSet<quintptr> onScreen;          // the windows windowOnScreen() finds
+    bool shutdownStarts = true;       // what startShutdown answers
+    std::function<void(Call)> onCall; // to merge the calls into a test's own log
+    FakeTrayHost *trayHost = nullptr; // the last one made, owned by its tray icon
     struct Notification
     {
         QString text;
@@ -54,6 +57,8 @@ public:
     int count(Call call) const { return int(calls.count(call)); }
 
     void minimiseAllWindows() override { record(Call::MinimiseAllWindows); }
+    quintptr activeWindow() const override { return active; }
+    bool windowOnScreen(quintptr window) const override { return onScreen.contains(window); }
 
     bool startShutdown() override
     {

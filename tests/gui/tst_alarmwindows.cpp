@@ -110,8 +110,8 @@ private slots:
     void alarmWindowsIgnoreKeysUntilClicked_data();
     void alarmWindowsIgnoreKeysUntilClicked();
     void newAlarmIgnoresKeysAgain();
-    void alarmWindowsAnswerKeysOnceClicked_data();
-    void alarmWindowsAnswerKeysOnceClicked();
+    void alarmWindowsAnswerKeysOnceChosen_data();
+    void alarmWindowsAnswerKeysOnceChosen();
     void countdownKeysNeverShutDown_data();
     void countdownKeysNeverShutDown();
     void windowsStayOnScreen();
@@ -598,27 +598,42 @@ void TestAlarmWindows::newAlarmIgnoresKeysAgain()
     QVERIFY(first && first->isVisible());
 }
 
-void TestAlarmWindows::alarmWindowsAnswerKeysOnceClicked_data()
+void TestAlarmWindows::alarmWindowsAnswerKeysOnceChosen_data()
 {
     QTest::addColumn<bool>("countdown");
+    QTest::addColumn<int>("before"); // the window that had the keyboard: 0 none told
+    QTest::addColumn<bool>("beforeStays");
     QTest::addColumn<int>("key");
     for (const bool countdown : {false, true}) {
         for (const auto &[key, name] :
-             {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Escape, "Escape"}})
-            QTest::addRow("%s, %s", countdown ? "countdown" : "message", name)
-                << countdown << int(key);
+             {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Escape, "Escape"}}) {
+            const char *what = countdown ? "countdown" : "message";
+            QTest::addRow("%s, %s, switched to from a window on screen", what, name)
+                << countdown << 4242 << true << int(key);
+            QTest::addRow("%s, %s, the window before went away", what, name)
+                << countdown << 4242 << false << int(key);
+            QTest::addRow("%s, %s, the desktop tells nothing (Wayland)", what, name)
+                << countdown << 0 << false << int(key);
+        }
     }
 }
 
-// An alarm window refuses the focus until it is clicked, so that no desktop hands it the
-// keyboard by itself; a focus it gets all the same (Wayland, or the offscreen platform here)
-// lets no key act. The click takes the keyboard, and then Enter and Escape answer it; a key
-// held down since before the click acts neither by its repeats nor by its release.
-void TestAlarmWindows::alarmWindowsAnswerKeysOnceClicked()
+// An alarm window refuses the focus until it is on screen, and where the desktop tells which
+// window had the keyboard (X11), takes it from then on: an activation chooses it while that
+// window is still on screen (the user switched, Alt+Tab), not when it went away (the window
+// manager focuses the next window). Where the desktop tells nothing it refuses the focus until
+// clicked, and a focus it gets all the same lets no key act. Once chosen, Enter and Escape
+// answer it; a key held down since before acts neither by its repeats nor by its release.
+void TestAlarmWindows::alarmWindowsAnswerKeysOnceChosen()
 {
     QFETCH(bool, countdown);
+    QFETCH(int, before);
+    QFETCH(bool, beforeStays);
     QFETCH(int, key);
     FakePlatform platform;
+    platform.active = quintptr(before);
+    if (beforeStays)
+        platform.onScreen.insert(quintptr(before));
     WindowAlarmActions actions(platform);
     QPointer<ChromeWindow> window;
     if (countdown) {
@@ -630,7 +645,7 @@ void TestAlarmWindows::alarmWindowsAnswerKeysOnceClicked()
     }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWindow *handle = window->windowHandle();
-    QVERIFY(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QTRY_COMPARE(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus), before == 0);
 
     const auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
@@ -639,23 +654,27 @@ void TestAlarmWindows::alarmWindowsAnswerKeysOnceClicked()
     };
     Activate(nullptr);
     send(QEvent::KeyPress, false); // held down elsewhere
-    Activate(window);              // the desktop hands it the keyboard all the same
+    Activate(window);              // the user switches, or the desktop hands it the keyboard
     QTRY_VERIFY(window->isActiveWindow());
     send(QEvent::KeyPress, true);
     send(QEvent::KeyRelease, false);
-    QTest::keyClick(window, Qt::Key(key));
     QTest::qWait(50);
-    QVERIFY2(window && window->isVisible(), "a key acted before the click");
+    QVERIFY2(window && window->isVisible(), "a key held since before acted");
 
-    send(QEvent::KeyPress, false); // held down before the click
-    ClickBody(window);
-    QVERIFY(!handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    send(QEvent::KeyPress, true);
-    send(QEvent::KeyRelease, false);
-    QTest::qWait(50);
-    QVERIFY2(window, "a key held since before the click acted");
     QTest::keyClick(window, Qt::Key(key));
-    QTRY_VERIFY(window.isNull());
+    QTest::qWait(50);
+    QCOMPARE(window.isNull(), beforeStays);
+    if (window) {
+        send(QEvent::KeyPress, false); // held down before the click
+        ClickBody(window);
+        QVERIFY(!handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        send(QEvent::KeyPress, true);
+        send(QEvent::KeyRelease, false);
+        QTest::qWait(50);
+        QVERIFY2(window, "a key held since before the click acted");
+        QTest::keyClick(window, Qt::Key(key));
+        QTRY_VERIFY(window.isNull());
+    }
     QCOMPARE(platform.count(FakePlatform::Call::StartShutdown), 0);
 }
 
