@@ -83,6 +83,17 @@ void ClickBody(QWidget *window)
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
 }
 
+// The countdown, or a message window with "tea".
+ChromeWindow *ShowAlarmWindow(WindowAlarmActions &actions, bool countdown)
+{
+    if (countdown) {
+        actions.showShutdownCountdown();
+        return actions.shutdownWindow();
+    }
+    actions.showMessage(QStringLiteral("tea"));
+    return actions.signalWindow();
+}
+
 } // namespace
 
 class TestAlarmWindows : public QObject
@@ -542,14 +553,7 @@ void TestAlarmWindows::alarmWindowsIgnoreKeysUntilClicked()
     QFETCH(int, key);
     FakePlatform platform;
     WindowAlarmActions actions(platform);
-    QPointer<ChromeWindow> window;
-    if (countdown) {
-        actions.showShutdownCountdown();
-        window = actions.shutdownWindow();
-    } else {
-        actions.showMessage(QStringLiteral("tea"));
-        window = actions.signalWindow();
-    }
+    QPointer<ChromeWindow> window = ShowAlarmWindow(actions, countdown);
     const QList<QPointer<QWidget>> targets = KeyTargets(window);
     QVERIFY(targets.size() >= 2); // the window and its "Ok" or "Отмена"
     for (const QPointer<QWidget> &target : targets) {
@@ -635,14 +639,7 @@ void TestAlarmWindows::alarmWindowsAnswerKeysOnceChosen()
     if (beforeStays)
         platform.onScreen.insert(quintptr(before));
     WindowAlarmActions actions(platform);
-    QPointer<ChromeWindow> window;
-    if (countdown) {
-        actions.showShutdownCountdown();
-        window = actions.shutdownWindow();
-    } else {
-        actions.showMessage(QStringLiteral("tea"));
-        window = actions.signalWindow();
-    }
+    QPointer<ChromeWindow> window = ShowAlarmWindow(actions, countdown);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWindow *handle = window->windowHandle();
     QTRY_COMPARE(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus), before == 0);
