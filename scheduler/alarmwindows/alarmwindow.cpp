@@ -71,6 +71,12 @@ protected:
         case QEvent::MouseButtonDblClick:
             chosen();
             break;
+        case QEvent::MouseButtonRelease:
+            // The keyboard is taken once the click is over: a window's flags changed between
+            // press and release lose the release on Windows.
+            if (m_chosen && refusing())
+                QMetaObject::invokeMethod(this, &KeyGuard::takeKeyboard, Qt::QueuedConnection);
+            break;
         case QEvent::WindowActivate:
             if (watched == m_window && !refusing() && m_before &&
                 m_platform.windowOnScreen(m_before))
@@ -126,14 +132,16 @@ private:
 
     void chosen()
     {
-        if (m_chosen)
-            return;
         m_chosen = true;
         m_sampler.stop();
-        if (refusing()) {
-            m_window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-            m_window->activateWindow();
-        }
+    }
+
+    void takeKeyboard()
+    {
+        if (!refusing())
+            return;
+        m_window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        m_window->activateWindow();
     }
 
     bool admits(const QKeyEvent &key)

@@ -72,6 +72,7 @@ class Terminal:
 def answer_by_keys(desk, window, key):
     """Switches to the window as the window manager's Alt+Tab does and presses key; the
     window must take the keyboard and close."""
+    time.sleep(0.5)  # an alarm window notes the active window every quarter second
     desk.xdotool("windowactivate", "--sync", window)
     desk.wait_until("keyboard focus in the alarm window",
                     lambda: int(desk.xdotool("getwindowfocus").strip() or 0) == window, 5)
@@ -125,6 +126,11 @@ def try_case(desk, args, terminal, case, countdown_flag, answer):
     if answer == "switch":
         if countdown is not None:
             answer_by_keys(desk, countdown, "Escape")
+            # The window manager may hand the message the keyboard as the countdown goes;
+            # that chooses nothing. The user goes back to the terminal and switches from there.
+            desk.xdotool("windowactivate", "--sync", terminal.window)
+            desk.wait_until("keyboard focus back in the terminal",
+                            lambda: terminal.focus() == terminal.window, 5)
         answer_by_keys(desk, message, "Return")
         desk.stays("no shutdown request after keys", lambda: recorder.starts() == 0, 1)
         desk.check(program.running(), "the program ended")

@@ -664,7 +664,7 @@ void TestAlarmWindows::alarmWindowsAnswerKeysOnceChosen()
     if (window) {
         send(QEvent::KeyPress, false); // held down before the click
         ClickBody(window);
-        QVERIFY(!handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QTRY_VERIFY(!handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         send(QEvent::KeyPress, true);
         send(QEvent::KeyRelease, false);
         QTest::qWait(50);
