@@ -11,6 +11,7 @@
 #include "tests/fakes/recordingplayer.h"
 #include "tests/fakes/skips.h"
 #include "tests/gui/controls.h"
+#include "tests/unit/fiforescue.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -664,12 +665,16 @@ void TestSoundBrowser::playingEndsByItself()
 void TestSoundBrowser::fileThatDoesNotPlay_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes"); // what the file holds; a null array: removed
-    QTest::newRow("empty") << QStringLiteral("a.wav") << QByteArray("");
-    QTest::newRow("text") << QStringLiteral("a.wav") << QByteArray("Купить хлеба\r\n");
-    QTest::newRow("damaged wave") << QStringLiteral("a.wav")
+    QTest::addColumn<QString>("change"); // after listing: "write" the bytes, "remove", "fifo"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QStringLiteral("a.wav") << "write" << QByteArray("");
+    QTest::newRow("text") << QStringLiteral("a.wav") << "write" << QByteArray("Купить хлеба\r\n");
+    QTest::newRow("damaged wave") << QStringLiteral("a.wav") << "write"
                                   << QByteArray("RIFF\xff\xff\x00\x00WAVEfmt \x10\x00", 20);
-    QTest::newRow("removed since listed") << QStringLiteral("B.WAV") << QByteArray();
+    QTest::newRow("removed since listed") << QStringLiteral("B.WAV") << "remove" << QByteArray();
+    // A link to a FIFO would block whoever opens it: it is never opened.
+    QTest::newRow("a link to a FIFO since listed")
+        << QStringLiteral("B.WAV") << "fifo" << QByteArray();
 }
 
 // Through the real sound module: a file that does not play says so in the browser, at once or
@@ -677,6 +682,7 @@ void TestSoundBrowser::fileThatDoesNotPlay_data()
 void TestSoundBrowser::fileThatDoesNotPlay()
 {
     QFETCH(QString, name);
+    QFETCH(QString, change);
     QFETCH(QByteArray, bytes);
     SoundModule module({QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
     MessageCatalogue messages;
@@ -688,17 +694,25 @@ void TestSoundBrowser::fileThatDoesNotPlay()
     QVERIFY(QTest::qWaitForWindowActive(browser));
     Highlight(*browser, name);
     const QString path = QDir(m_dir->path()).filePath(name);
-    if (bytes.isNull()) {
-        QVERIFY(QFile::remove(path));
-    } else {
+    const QString fifo = m_dir->filePath(QStringLiteral("fifo"));
+    if (change == u"write") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
+    } else {
+        QVERIFY(QFile::remove(path));
     }
+    if (change == u"fifo") {
+        if (!FifoRescue::make(fifo))
+            SKIP_ON_THIS_SYSTEM("no FIFOs on this system");
+        QVERIFY(QFile::link(fifo, path));
+    }
+    FifoRescue rescue({fifo}); // a fault that opens it fails the row instead of hanging it
 
     QTest::keyClick(File1(browser), Qt::Key_Space);
     QTRY_COMPARE_WITH_TIMEOUT(messages.shownMessage(), Message::SoundDoesNotPlay, 10000);
     QVERIFY(Label1(messages.box())->text().contains("\"" + name + "\""));
+    QVERIFY(!rescue.finish());
     QVERIFY(!browser->isPlaying());
     QVERIFY(!browser->player() || !browser->player()->isPlaying());
     QVERIFY(ShowsPicture(cmdPlay(browser), Pictures::PlayerPicture::Play));
