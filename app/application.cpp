@@ -24,8 +24,10 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
 {
     quitProgram = [] { QCoreApplication::exit(0); };
     if (!actions) {
-        m_ownActions = std::make_unique<WindowAlarmActions>(platform, programDir);
-        actions = m_ownActions.get();
+        auto own = std::make_unique<WindowAlarmActions>(platform, programDir);
+        m_sounds = &own->soundModule(); // the sound browser plays through it too
+        actions = own.get();
+        m_ownActions = std::move(own);
     }
     m_firedStore = std::make_unique<FiredStore>(FiredFilePath(programDir));
     m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions, m_firedStore.get());
@@ -207,7 +209,12 @@ void Application::openSoundBrowser()
 {
     if (m_browser || !m_editor)
         return;
-    m_browser = new SoundBrowserWindow(*m_messages, m_platform);
+    SoundSource sounds;
+    if (SoundModule *module = m_sounds) {
+        sounds.available = [module] { return module->usable(); };
+        sounds.createPlayer = module->playerMaker();
+    }
+    m_browser = new SoundBrowserWindow(*m_messages, m_platform, nullptr, {}, std::move(sounds));
     EditorWindow *editor = m_editor;
     connect(m_browser, &SoundBrowserWindow::fileChosen, editor, &EditorWindow::setSoundPath);
     connect(m_browser, &SoundBrowserWindow::finished, editor,

@@ -20,6 +20,7 @@ class MainWindow;
 class MessageCatalogue;
 class Platform;
 class Scheduler;
+class SoundModule;
 class TrayIcon;
 
 // The program's state and its windows, handed to every window; tests build a fresh one
@@ -106,6 +107,7 @@ private:
     QTimer *m_noTray = nullptr;
     Platform &m_platform;
     std::unique_ptr<AlarmActions> m_ownActions;
+    SoundModule *m_sounds = nullptr; // the alarm windows' module, when they are our own
     ReminderTable m_table;
     EditorState m_editorState;
     std::unique_ptr<FiredStore> m_firedStore;

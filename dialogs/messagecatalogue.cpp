@@ -58,6 +58,12 @@ CatalogueMessage CatalogueEntry(Message message, const QString &subject)
                 QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть "
                                "знаки, которые нельзя сохранить в записи."),
                 ok, QString()};
+    case Message::SoundDoesNotPlay:
+        return {MessageIcon::Error, error,
+                QStringLiteral("Не удаётся воспроизвести файл \"") + subject +
+                    QStringLiteral("\".\r\n\r\nВозможно, это не звуковой файл, он повреждён "
+                                   "или в системе нет нужного звукового модуля."),
+                ok, QString()};
     }
     return {MessageIcon::Error, error, QString(), ok, QString()};
 }

@@ -19,10 +19,11 @@ enum class Message : int
     ConfirmDelete = 1, // "Вы действительно хотите удалить запись…", Да deletes
     DriveNotReady = 2, // "Нет доступа к …", Ok moves the drive list on
     ConfirmExit = 3, // "Вы действительно хотите выйти…", Да ends the program
-    NothingToDelete = 9, // "Удаление невозможно…"
-    NothingToEdit = 10,  // "Невозможно редактировать запись…"
-    SaveFailed = 11,     // "Не удалось сохранить запись…"
-    PathNotStorable = 12 // "Невозможно выбрать этот файл…"
+    NothingToDelete = 9,  // "Удаление невозможно…"
+    NothingToEdit = 10,   // "Невозможно редактировать запись…"
+    SaveFailed = 11,      // "Не удалось сохранить запись…"
+    PathNotStorable = 12, // "Невозможно выбрать этот файл…"
+    SoundDoesNotPlay = 13 // "Не удаётся воспроизвести файл…", in the sound browser
 };
 
 // One entry of the catalogue of confirmations and errors.
@@ -35,7 +36,8 @@ struct CatalogueMessage
     QString secondButton; // empty for one-button messages
 };
 
-// `subject` is the quoted list line of ConfirmDelete and the drive of DriveNotReady.
+// `subject` is the quoted list line of ConfirmDelete, the drive of DriveNotReady and the file
+// name of SoundDoesNotPlay.
 CatalogueMessage CatalogueEntry(Message message, const QString &subject = QString());
 
 // The program's own message box. The box is modeless; its owner is disabled while it is up.

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "reminders/codepage1251.h"
 #include "resources/pictures.h"
+#include "scheduler/sound/soundplayer.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -84,9 +85,9 @@ QStringList PatternNameFilters(const QString &pattern)
 }
 
 SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &platform,
-                                       QWidget *parent, DriveSource drives)
+                                       QWidget *parent, DriveSource drives, SoundSource sounds)
     : ChromeWindow("frmOFile", 6705, 4185, parent), m_messages(messages),
-      m_driveSource(std::move(drives))
+      m_driveSource(std::move(drives)), m_sounds(std::move(sounds))
 {
     if (!m_driveSource.roots)
         m_driveSource.roots = SystemDriveRoots;
@@ -100,6 +101,7 @@ SoundBrowserWindow::SoundBrowserWindow(MessageCatalogue &messages, Platform &pla
 
     buildLists();
     buildButtons();
+    buildPlayButton();
     startInCurrentFolder();
     connectLists();
     keepCurrentFolderInSight();
@@ -197,6 +199,9 @@ void SoundBrowserWindow::connectLists()
             &SoundBrowserWindow::folderClicked);
     connect(m_fileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SoundBrowserWindow::fileSelected);
+    // Playing is of the highlighted file alone.
+    connect(m_fileList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SoundBrowserWindow::stopPlaying);
     // A double-click or Enter on a file takes it, as Ok does.
     connect(m_fileList, &QAbstractItemView::doubleClicked, this, &SoundBrowserWindow::accept);
     m_fileList->installEventFilter(this);
@@ -220,7 +225,7 @@ void SoundBrowserWindow::keepCurrentFolderInSight()
     connect(m_tree, &QAbstractItemModel::layoutChanged, this, keep);
 }
 
-SoundBrowserWindow::~SoundBrowserWindow() = default;
+SoundBrowserWindow::~SoundBrowserWindow() = default; // the player stops as it goes
 
 QString SoundBrowserWindow::folder() const
 {
@@ -303,6 +308,7 @@ void SoundBrowserWindow::folderClicked(const QModelIndex &index)
 
 void SoundBrowserWindow::refreshFileList()
 {
+    stopPlaying();
     m_files->setNameFilters(PatternNameFilters(m_patterns->currentText()));
     m_fileList->setRootIndex(m_files->setRootPath(m_folder));
     m_fileList->selectionModel()->clear(); // a fresh listing has nothing selected
@@ -323,6 +329,12 @@ bool SoundBrowserWindow::eventFilter(QObject *watched, QEvent *event)
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
             m_fileList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
             accept();
+            return true;
+        }
+        if (key == Qt::Key_Space && current.isValid()) {
+            m_fileList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            if (m_play->isEnabled())
+                togglePlaying();
             return true;
         }
     }
@@ -359,9 +371,86 @@ void SoundBrowserWindow::paintEvent(QPaintEvent *event)
 
 void SoundBrowserWindow::closeEvent(QCloseEvent *event)
 {
+    stopPlaying();
     if (!m_finished) {
         m_finished = true;
         emit finished();
     }
     ChromeWindow::closeEvent(event);
+}
+
+void SoundBrowserWindow::buildPlayButton()
+{
+    m_play = Named(MakeWordButton(QString(), TwRect(3420, 3645, 375, 375), this), "cmdPlay");
+    m_play->setIconSize(QSize(13, 13));
+    connect(m_play, &QPushButton::clicked, this, &SoundBrowserWindow::togglePlaying);
+    setPlaying(false);
+    if (!m_sounds.available || !m_sounds.available())
+        refusePlaying(QStringLiteral("в программе нет модуля звука"));
+}
+
+void SoundBrowserWindow::togglePlaying()
+{
+    if (m_playing)
+        stopPlaying();
+    else
+        playHighlighted();
+}
+
+void SoundBrowserWindow::playHighlighted()
+{
+    const QModelIndex current = m_fileList->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString file = m_files->filePath(current);
+    const QString name = m_files->fileName(current);
+    if (!m_player && m_sounds.createPlayer) {
+        m_player = m_sounds.createPlayer();
+        if (m_player)
+            m_player->setEndHandler([this](const QString &fault) { playingEnded(fault); });
+    }
+    if (!m_player)
+        refusePlaying(QStringLiteral("модуль звука не загружается"));
+    // Only a regular file: one gone since it was listed, a FIFO or a device is never opened.
+    if (!m_player || !QFileInfo(file).isFile()) {
+        m_messages.ShowMessage(Message::SoundDoesNotPlay, this, name);
+        return;
+    }
+    setPlaying(true);
+    m_player->play(file);
+}
+
+void SoundBrowserWindow::stopPlaying()
+{
+    if (m_player && m_playing)
+        m_player->stop();
+    setPlaying(false);
+}
+
+void SoundBrowserWindow::playingEnded(const QString &fault)
+{
+    setPlaying(false);
+    if (!fault.isEmpty()) {
+        m_messages.ShowMessage(Message::SoundDoesNotPlay, this,
+                               QFileInfo(m_player->file()).fileName());
+    }
+}
+
+void SoundBrowserWindow::setPlaying(bool playing)
+{
+    m_playing = playing;
+    m_play->setIcon(Pictures::PlayerButtonPicture(playing ? Pictures::PlayerPicture::Stop
+                                                          : Pictures::PlayerPicture::Play));
+    m_play->setAccessibleName(playing ? QStringLiteral("Остановить")
+                                      : QStringLiteral("Прослушать"));
+    if (m_play->isEnabled()) {
+        m_play->setToolTip(playing ? QStringLiteral("Остановить (Пробел)")
+                                   : QStringLiteral("Прослушать выделенный файл (Пробел)"));
+    }
+}
+
+void SoundBrowserWindow::refusePlaying(const QString &why)
+{
+    m_play->setEnabled(false);
+    m_play->setToolTip(QStringLiteral("Прослушать нельзя: ") + why);
 }

@@ -87,6 +87,20 @@ QPixmap CloseCross(qreal devicePixelRatio)
     return pixmap;
 }
 
+QPixmap PlayerButtonPicture(PlayerPicture picture, qreal devicePixelRatio)
+{
+    QPixmap pixmap = Canvas(13, 13, devicePixelRatio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(FocusGreen, 1, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+    p.setBrush(StripGreen);
+    if (picture == PlayerPicture::Play)
+        p.drawPath(Outline({{2.5, 1.5}, {11.5, 6.5}, {2.5, 11.5}}));
+    else
+        p.drawRect(QRectF(2.5, 2.5, 8, 8));
+    return pixmap;
+}
+
 QPixmap MessageIconPicture(MessageIcon icon, qreal devicePixelRatio)
 {
     QPixmap pixmap = Canvas(32, 32, devicePixelRatio);

@@ -39,6 +39,14 @@ QIcon ClockFaceIcon();
 // A white cross on a red square, 21 × 21.
 QPixmap CloseCross(qreal devicePixelRatio = PictureRatio());
 
+// The sound browser's play button: a green triangle to play, a green square to stop; 13 × 13.
+enum class PlayerPicture
+{
+    Play,
+    Stop
+};
+QPixmap PlayerButtonPicture(PlayerPicture picture, qreal devicePixelRatio = PictureRatio());
+
 // The icons of the message box, 32 × 32. The values are the icons' numbers in the original
 // design's picture list, which the catalogue's messages refer to.
 enum class MessageIcon

@@ -58,6 +58,11 @@ std::unique_ptr<SoundPlayer> SoundModule::createPlayer()
     return load() ? m_factory->createPlayer() : nullptr;
 }
 
+std::function<std::unique_ptr<SoundPlayer>()> SoundModule::playerMaker()
+{
+    return [this] { return createPlayer(); };
+}
+
 QString LocalSoundFile(const QString &programDir, const QString &soundSpec)
 {
     if (soundSpec.isEmpty())

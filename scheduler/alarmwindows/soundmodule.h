@@ -25,10 +25,15 @@ public:
     // The first of the module files that exists, or empty.
     QString moduleFile() const;
 
+    // Whether a player may be had: a module file is there and has not failed to load. Does
+    // not load it.
+    bool usable() const { return !m_failed && !moduleFile().isEmpty(); }
     // Loads the module once; false when it cannot be loaded, which is reported once.
     bool load();
     // A new player, the module loaded first; null when it cannot be loaded.
     std::unique_ptr<SoundPlayer> createPlayer();
+    // createPlayer() as a function, for a window that knows players but not this module.
+    std::function<std::unique_ptr<SoundPlayer>()> playerMaker();
 
     // Says why sounds are unavailable; by default one line on standard error.
     std::function<void(const QString &why)> report;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
 // A player of local sound files. The one implementation lives in the sound module, built
@@ -21,6 +22,10 @@ public:
     virtual bool isPlaying() const = 0;
     // How far into the file the output has come, in milliseconds.
     virtual qint64 position() const = 0;
+    // Called when playing ends by itself: `fault` is empty at the end of the file, or says
+    // why the file does not play (not a sound, damaged, no decoder). Neither stop() nor a new
+    // play() calls it.
+    virtual void setEndHandler(std::function<void(const QString &fault)> ended) = 0;
 };
 
 // What the sound module offers to the program.
@@ -31,5 +36,5 @@ public:
     virtual std::unique_ptr<SoundPlayer> createPlayer() = 0;
 };
 
-#define KLOKKAVARD_SOUND_PLAYER_IID "org.klokkavard.SoundPlayerFactory/1"
+#define KLOKKAVARD_SOUND_PLAYER_IID "org.klokkavard.SoundPlayerFactory/2"
 Q_DECLARE_INTERFACE(SoundPlayerFactory, KLOKKAVARD_SOUND_PLAYER_IID)

@@ -89,6 +89,11 @@ void TestDialogs::catalogue_data()
         << QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть знаки, "
                           "которые нельзя сохранить в записи.")
         << QStringList{QStringLiteral("Ok")};
+    QTest::newRow("13 sound that does not play")
+        << Message::SoundDoesNotPlay << QStringLiteral("сигнал.wav") << QStringLiteral("Ошибка")
+        << QStringLiteral("Не удаётся воспроизвести файл \"сигнал.wav\".\r\n\r\nВозможно, это не "
+                          "звуковой файл, он повреждён или в системе нет нужного звукового модуля.")
+        << QStringList{QStringLiteral("Ok")};
 }
 
 void TestDialogs::catalogue()

@@ -1,12 +1,17 @@
-// The sound file browser: patterns, choosing a file, closing, and drives that are not ready.
+// The sound file browser: patterns, choosing a file, closing, drives that are not ready, and
+// playing the highlighted file.
 
 #include "dialogs/messageboxwindow.h"
 #include "dialogs/messagecatalogue.h"
 #include "editor/soundbrowserwindow.h"
 #include "platform/drives.h"
+#include "resources/pictures.h"
+#include "scheduler/alarmwindows/soundmodule.h"
 #include "tests/fakes/fakeplatform.h"
+#include "tests/fakes/recordingplayer.h"
 #include "tests/fakes/skips.h"
 #include "tests/gui/controls.h"
+#include "tests/unit/fiforescue.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -60,6 +65,37 @@ void ClickRow(QAbstractItemView *view, const QModelIndex &index)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
+// Players of the browser that record into one log, the last one made at hand.
+struct RecordingSounds
+{
+    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+    RecordingPlayer *last = nullptr;
+
+    SoundSource source()
+    {
+        return {[] { return true; },
+                [this] {
+                    auto player = std::make_unique<RecordingPlayer>(log);
+                    last = player.get();
+                    return std::unique_ptr<SoundPlayer>(std::move(player));
+                }};
+    }
+};
+
+bool ShowsPicture(const QPushButton *button, Pictures::PlayerPicture picture)
+{
+    const QImage shown = button->icon().pixmap(13, 13).toImage();
+    return !shown.isNull() && shown == Pictures::PlayerButtonPicture(picture, 1.0).toImage();
+}
+
+// A file of the list highlighted (and selected) as a click does.
+void Highlight(SoundBrowserWindow &browser, const QString &name)
+{
+    QTRY_VERIFY(FileRow(browser, name).isValid());
+    ClickRow(File1(&browser), FileRow(browser, name));
+    QCOMPARE(Label1(&browser)->text(), name);
+}
+
 } // namespace
 
 class TestSoundBrowser : public QObject
@@ -81,6 +117,16 @@ private slots:
     void closingWithoutPath();
     void driveNotReady_data();
     void driveNotReady();
+    void playAndStop_data();
+    void playAndStop();
+    void playingStops_data();
+    void playingStops();
+    void playingEndsByItself_data();
+    void playingEndsByItself();
+    void fileThatDoesNotPlay_data();
+    void fileThatDoesNotPlay();
+    void withoutSoundModule_data();
+    void withoutSoundModule();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -456,6 +502,277 @@ void TestSoundBrowser::driveNotReady()
         QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
         QVERIFY(browser->isEnabled());
     }
+    browser->close();
+}
+
+void TestSoundBrowser::playAndStop_data()
+{
+    QTest::addColumn<bool>("byKey"); // Space in the file list, or a click on the button
+    QTest::newRow("button") << false;
+    QTest::newRow("Space") << true;
+}
+
+// The button and Space play the highlighted file and stop it again; the button shows which
+// it will do, in its picture and its name.
+void TestSoundBrowser::playAndStop()
+{
+    QFETCH(bool, byKey);
+    RecordingSounds sounds;
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser =
+        new SoundBrowserWindow(messages, platform, nullptr, {}, sounds.source());
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser));
+    QPushButton *play = cmdPlay(browser);
+    QVERIFY(play->isEnabled());
+    QCOMPARE(play->geometry(), QRect(228, 243, 25, 25));
+    QCOMPARE(play->accessibleName(), QStringLiteral("Прослушать"));
+    QVERIFY(ShowsPicture(play, Pictures::PlayerPicture::Play));
+    QVERIFY(!browser->player()); // the module is not asked before the first play
+
+    Highlight(*browser, QStringLiteral("B.WAV"));
+    const QString file = QDir(m_dir->path()).filePath(QStringLiteral("B.WAV"));
+    const auto toggle = [&] {
+        if (byKey)
+            QTest::keyClick(File1(browser), Qt::Key_Space);
+        else
+            QTest::mouseClick(play, Qt::LeftButton);
+    };
+    toggle();
+    QCOMPARE(*sounds.log, QStringList{"play " + file});
+    QVERIFY(browser->isPlaying());
+    QCOMPARE(play->accessibleName(), QStringLiteral("Остановить"));
+    QVERIFY(ShowsPicture(play, Pictures::PlayerPicture::Stop));
+    QVERIFY(browser->isVisible()); // Space neither takes the file nor closes
+
+    toggle();
+    QCOMPARE(*sounds.log, (QStringList{"play " + file, "stop"}));
+    QVERIFY(!browser->isPlaying());
+    QCOMPARE(play->accessibleName(), QStringLiteral("Прослушать"));
+    QVERIFY(ShowsPicture(play, Pictures::PlayerPicture::Play));
+
+    toggle(); // again, on the same player
+    QCOMPARE(sounds.log->last(), "play " + file);
+    QCOMPARE(sounds.log->count(QStringLiteral("gone")), 0);
+    QVERIFY(messages.shownMessage() == std::nullopt);
+    browser->close();
+}
+
+void TestSoundBrowser::playingStops_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("another file clicked") << "click" << false;
+    QTest::newRow("another file by the arrow key") << "Down" << false;
+    QTest::newRow("another pattern") << "pattern" << false;
+    QTest::newRow("Ok") << "Ok" << true;
+    QTest::newRow("Отмена") << "Отмена" << true;
+    QTest::newRow("close picture") << "picClose" << true;
+    QTest::newRow("Escape") << "Escape" << true;
+}
+
+// Playing is of the highlighted file in an open browser only.
+void TestSoundBrowser::playingStops()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    RecordingSounds sounds;
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser =
+        new SoundBrowserWindow(messages, platform, nullptr, {}, sounds.source());
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser));
+    Highlight(*browser, QStringLiteral("a.wav"));
+    QTest::keyClick(File1(browser), Qt::Key_Space);
+    QVERIFY(browser->isPlaying());
+    QCOMPARE(sounds.log->size(), 1);
+
+    if (how == u"click")
+        ClickRow(File1(browser), FileRow(*browser, QStringLiteral("B.WAV")));
+    else if (how == u"Down")
+        QTest::keyClick(File1(browser), Qt::Key_Down);
+    else if (how == u"pattern")
+        Combo1(browser)->setCurrentIndex(3);
+    else if (how == u"Ok")
+        QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);
+    else if (how == u"Отмена")
+        QTest::mouseClick(Command1(browser, 1), Qt::LeftButton);
+    else if (how == u"picClose")
+        QTest::mouseClick(browser->closePicture(), Qt::LeftButton);
+    else
+        QTest::keyClick(File1(browser), Qt::Key_Escape);
+
+    QCOMPARE(sounds.log->value(1), QStringLiteral("stop")); // stopped first, whatever follows
+    if (closes) {
+        QTRY_VERIFY(browser.isNull());
+        QCOMPARE(sounds.log->last(), QStringLiteral("gone"));
+    } else {
+        QVERIFY(!browser->isPlaying());
+        QVERIFY(!sounds.last->isPlaying());
+        QVERIFY(ShowsPicture(cmdPlay(browser), Pictures::PlayerPicture::Play));
+        QCOMPARE(sounds.log->size(), 2); // nothing else played
+        browser->close();
+    }
+}
+
+void TestSoundBrowser::playingEndsByItself_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("end of the file") << QString() << false;
+    QTest::newRow("not a sound") << QStringLiteral("Could not determine type of stream") << true;
+}
+
+// At the end of the file the button offers to play again; a file that turns out not to play
+// says so in the browser.
+void TestSoundBrowser::playingEndsByItself()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, message);
+    RecordingSounds sounds;
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser =
+        new SoundBrowserWindow(messages, platform, nullptr, {}, sounds.source());
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser));
+    Highlight(*browser, QStringLiteral("a.wav"));
+    QTest::mouseClick(cmdPlay(browser), Qt::LeftButton);
+    QVERIFY(browser->isPlaying());
+
+    sounds.last->end(fault);
+    QVERIFY(!browser->isPlaying());
+    QVERIFY(ShowsPicture(cmdPlay(browser), Pictures::PlayerPicture::Play));
+    QCOMPARE(cmdPlay(browser)->accessibleName(), QStringLiteral("Прослушать"));
+    if (message) {
+        QCOMPARE(messages.shownMessage(), Message::SoundDoesNotPlay);
+        QVERIFY(messages.isWaitingOn(browser));
+        QVERIFY(Label1(messages.box())->text().contains(QStringLiteral("\"a.wav\"")));
+        QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
+        QVERIFY(browser->isEnabled());
+    } else {
+        QVERIFY(messages.shownMessage() == std::nullopt);
+    }
+    // The next press plays again.
+    QTest::keyClick(File1(browser), Qt::Key_Space);
+    QVERIFY(browser->isPlaying());
+    QCOMPARE(sounds.log->count("play " + QDir(m_dir->path()).filePath("a.wav")), 2);
+    browser->close();
+}
+
+void TestSoundBrowser::fileThatDoesNotPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("change"); // after listing: "write" the bytes, "remove", "fifo"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QStringLiteral("a.wav") << "write" << QByteArray("");
+    QTest::newRow("text") << QStringLiteral("a.wav") << "write" << QByteArray("Купить хлеба\r\n");
+    QTest::newRow("damaged wave") << QStringLiteral("a.wav") << "write"
+                                  << QByteArray("RIFF\xff\xff\x00\x00WAVEfmt \x10\x00", 20);
+    QTest::newRow("removed since listed") << QStringLiteral("B.WAV") << "remove" << QByteArray();
+    // A link to a FIFO would block whoever opens it: it is never opened.
+    QTest::newRow("a link to a FIFO since listed")
+        << QStringLiteral("B.WAV") << "fifo" << QByteArray();
+}
+
+// Through the real sound module: a file that does not play says so in the browser, at once or
+// as soon as the player finds out, and the button is ready to play again.
+void TestSoundBrowser::fileThatDoesNotPlay()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, change);
+    QFETCH(QByteArray, bytes);
+    SoundModule module({QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser =
+        new SoundBrowserWindow(messages, platform, nullptr, {},
+                               {[&module] { return module.usable(); }, module.playerMaker()});
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser));
+    Highlight(*browser, name);
+    const QString path = QDir(m_dir->path()).filePath(name);
+    const QString fifo = m_dir->filePath(QStringLiteral("fifo"));
+    if (change == u"write") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    } else {
+        QVERIFY(QFile::remove(path));
+    }
+    if (change == u"fifo") {
+        if (!FifoRescue::make(fifo))
+            SKIP_ON_THIS_SYSTEM("no FIFOs on this system");
+        QVERIFY(QFile::link(fifo, path));
+    }
+    FifoRescue rescue({fifo}); // a fault that opens it fails the row instead of hanging it
+
+    QTest::keyClick(File1(browser), Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.shownMessage(), Message::SoundDoesNotPlay, 10000);
+    QVERIFY(Label1(messages.box())->text().contains("\"" + name + "\""));
+    QVERIFY(!rescue.finish());
+    QVERIFY(!browser->isPlaying());
+    QVERIFY(!browser->player() || !browser->player()->isPlaying());
+    QVERIFY(ShowsPicture(cmdPlay(browser), Pictures::PlayerPicture::Play));
+    QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
+    QVERIFY(browser->isEnabled());
+    QVERIFY(cmdPlay(browser)->isEnabled()); // another file may play
+    browser->close();
+}
+
+void TestSoundBrowser::withoutSoundModule_data()
+{
+    QTest::addColumn<QString>("module"); // empty: the program hands no sounds at all
+    QTest::addColumn<bool>("presentAtOpening");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no sounds handed")
+        << QString() << false << QStringLiteral("в программе нет модуля звука");
+    QTest::newRow("module missing") << QStringLiteral("%DIR%/no-module.so") << false
+                                    << QStringLiteral("в программе нет модуля звука");
+    QTest::newRow("module that does not load")
+        << QStringLiteral("%DIR%/a.wav") << true << QStringLiteral("модуль звука не загружается");
+}
+
+// Without a sound module the button is disabled and says why; one that fails to load at the
+// first play says so at once and disables the button.
+void TestSoundBrowser::withoutSoundModule()
+{
+    QFETCH(QString, module);
+    QFETCH(bool, presentAtOpening);
+    QFETCH(QString, reason);
+    SoundModule sounds({QString(module).replace(QStringLiteral("%DIR%"), m_dir->path())});
+    QStringList reports;
+    sounds.report = [&reports](const QString &why) { reports << why; };
+    SoundSource source;
+    if (!module.isEmpty())
+        source = {[&sounds] { return sounds.usable(); }, sounds.playerMaker()};
+    MessageCatalogue messages;
+    FakePlatform platform;
+    QPointer<SoundBrowserWindow> browser =
+        new SoundBrowserWindow(messages, platform, nullptr, {}, source);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser));
+    QPushButton *play = cmdPlay(browser);
+    QCOMPARE(play->isEnabled(), presentAtOpening);
+    Highlight(*browser, QStringLiteral("B.WAV"));
+    QTest::keyClick(File1(browser), Qt::Key_Space);
+    if (presentAtOpening) {
+        QCOMPARE(messages.shownMessage(), Message::SoundDoesNotPlay);
+        QCOMPARE(reports.size(), 1);
+        QTest::mouseClick(Command1(messages.box(), 0), Qt::LeftButton);
+    }
+    QVERIFY(!play->isEnabled());
+    QCOMPARE(play->toolTip(), QStringLiteral("Прослушать нельзя: ") + reason);
+    QCOMPARE(play->accessibleName(), QStringLiteral("Прослушать"));
+    QVERIFY(!browser->isPlaying());
+    QVERIFY(!browser->player());
+
+    // Space does nothing more, and the browser goes on choosing files.
+    QTest::keyClick(File1(browser), Qt::Key_Space);
+    QVERIFY(messages.shownMessage() == std::nullopt);
+    QCOMPARE(Label1(browser)->text(), QStringLiteral("B.WAV"));
     browser->close();
 }
 
