@@ -262,8 +262,8 @@ void TestAlarmWindows::lateMessageSaysWhenItWasDue()
     QVERIFY(lblLate(w)->isVisible());
     QCOMPARE(lblLate(w)->text(), QStringLiteral("Должно было сработать в 9:00"));
     QCOMPARE(lblLate(w)->textFormat(), Qt::PlainText);
-    // Below the message, beside "Ok".
-    QCOMPARE(lblLate(w)->geometry(), QRect(16, 364, 384, 25));
+    // Below the message, above the snooze and "Ok".
+    QCOMPARE(lblLate(w)->geometry(), QRect(16, 332, 465, 25));
     // The notification says what the window says.
     QCOMPARE(platform.notifications.last().text,
              QStringLiteral("first\r\nsecond\r\nДолжно было сработать в 9:00"));
