@@ -52,7 +52,8 @@ QString Overflow(QWidget *widget)
         option.state |= QStyle::State_HasFocus; // the widest border a button shows
         box = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-    } else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !combo->isEditable()) {
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget);
+               combo && combo->property("fixedChoices").toBool()) {
         // The widest of its choices, in the field beside the arrow.
         for (int i = 0; i < combo->count(); ++i) {
             if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
@@ -272,6 +273,8 @@ void TestLegibility::everyTextWhole()
         // Late and offering a snooze: every line and control it can show.
         signal->setMessage(QStringLiteral("Купить хлеб"), QTime(23, 55));
         signal->setReminder(QStringLiteral("0"));
+        // Its lengths are the program's own words, unlike a list of drives.
+        cmbSnooze(signal)->setProperty("fixedChoices", true);
         own.reset(signal);
         window = signal;
         break;

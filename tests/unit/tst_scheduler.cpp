@@ -779,7 +779,7 @@ void TestScheduler::timelines_data()
         << (rang + QList<Step>{Snoozed(0, 10), At(S::Run, "2024-03-08T09:10:05"),
                                At(S::Run, "2024-03-08T09:10:20", {"message daily", all}),
                                At(S::Run, "2024-03-08T09:40:00")});
-    QTest::newRow("snoozed, asleep over its time")
+    QTest::newRow("snoozed, asleep or the clock set forward over its time")
         << nine
         << (rang + QList<Step>{Snoozed(0, 5),
                                At(S::Jump, "2024-03-08T09:30:00", {"late message daily 9:05", all}),
