@@ -23,14 +23,19 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     : m_programDir(programDir), m_clock(clock), m_platform(platform)
 {
     quitProgram = [] { QCoreApplication::exit(0); };
+    WindowAlarmActions *windows = nullptr;
     if (!actions) {
         auto own = std::make_unique<WindowAlarmActions>(platform, programDir);
         m_sounds = &own->soundModule(); // the sound browser plays through it too
-        actions = own.get();
+        actions = windows = own.get();
         m_ownActions = std::move(own);
     }
     m_firedStore = std::make_unique<FiredStore>(FiredFilePath(programDir));
-    m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions, m_firedStore.get());
+    m_stateStore = std::make_unique<StateStore>(StateFilePath(programDir));
+    m_scheduler = std::make_unique<Scheduler>(m_table, m_clock, *actions, m_firedStore.get(),
+                                              m_stateStore.get());
+    if (windows)
+        windows->setScheduler(m_scheduler.get());
     m_messages = std::make_unique<MessageCatalogue>(&platform);
     // The main window waits for the editor too: a question answered meanwhile leaves it be.
     m_messages->setOwnerGate(
@@ -74,6 +79,8 @@ void Application::Start(bool msgLocked)
     if (msgLocked)
         RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
     Load();
+    // Once a start: a load after a save rings only what was saved (editorDone).
+    m_scheduler->CheckStartupReminders();
     m_noTray->start();
 }
 
@@ -83,7 +90,6 @@ void Application::Load(bool keepShown)
         m_mainWindow->Load(keepShown);
     ShowTrayIcon();
     LoadReminders();
-    m_scheduler->CheckStartupReminders();
     TrayRefreshTicks = 0;
     m_tick->start();
 }
@@ -136,8 +142,10 @@ bool Application::writeReminderFromList(int index, bool ticked)
     const bool written =
         WriteReminderFromTable(m_programDir, m_table, index, ticked, m_clock.now());
     // The table follows the check box at once, and the scheduler reads the table.
-    if (written)
+    if (written) {
         m_table.Enabled[index] = ticked;
+        m_scheduler->ReminderChanged(index);
+    }
     return written;
 }
 
@@ -167,10 +175,22 @@ void Application::enableMainWindow()
 void Application::editorDone(bool saved)
 {
     m_editor = nullptr; // it closes straight after
-    if (saved)
-        reloadMainWindow();
-    else
+    if (!saved) {
         enableMainWindow();
+        return;
+    }
+    const ReminderTable before = m_table;
+    reloadMainWindow();
+    // The reminder saved, new or changed, is the one row unlike every row before.
+    QStringList changed;
+    for (int i = 0; i < m_table.size(); ++i) {
+        const qsizetype was = before.FileName.indexOf(m_table.FileName[i]);
+        if (!before.hasRow(int(was)) || !(before.row(int(was)) == m_table.row(i)))
+            changed << m_table.FileName[i];
+    }
+    // By name: what one rings may lead to a load.
+    for (const QString &fileName : changed)
+        m_scheduler->ReminderChanged(int(m_table.FileName.indexOf(fileName)));
 }
 
 EditorWindow *Application::editorWindow() const

@@ -21,6 +21,7 @@ class MessageCatalogue;
 class Platform;
 class Scheduler;
 class SoundModule;
+class StateStore;
 class TrayIcon;
 
 // The program's state and its windows, handed to every window; tests build a fresh one
@@ -93,8 +94,9 @@ private:
     void tableReloaded();
     EditorWindow *createEditor();
     void openSoundBrowser();
-    // The start-up sequence; it runs again on every reload after a save. A reload that shows
-    // the main window again at once passes keepShown, so a shown window stays mapped.
+    // The tray icon, the reminders read, the tick; again on every reload after a save. A
+    // reload that shows the main window again at once passes keepShown, so a shown window
+    // stays mapped.
     void Load(bool keepShown = false);
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
@@ -111,6 +113,7 @@ private:
     ReminderTable m_table;
     EditorState m_editorState;
     std::unique_ptr<FiredStore> m_firedStore;
+    std::unique_ptr<StateStore> m_stateStore;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<MessageCatalogue> m_messages;
     TrayIcon *m_tray = nullptr;

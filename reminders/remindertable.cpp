@@ -11,9 +11,10 @@
 
 namespace {
 
-// The program's own files in msg: what has fired (FiredStore's), the one-instance lock and
-// the request file beside it (the one-instance guard's).
+// The program's own files in msg: what has fired (FiredStore's), the snoozes (StateStore's),
+// the one-instance lock and the request file beside it (the one-instance guard's).
 const QString kFiredFileName = QStringLiteral(".klokkavard-fired");
+const QString kStateFileName = QStringLiteral(".klokkavard-state");
 constexpr QLatin1String kLockName(".klokkavard.lock");
 constexpr QLatin1String kRequestName(".klokkavard.show");
 
@@ -54,6 +55,22 @@ void ReminderTable::appendRow(const ReminderRow &row)
     LastIndex = size() - 1;
 }
 
+ReminderRow ReminderTable::row(int index) const
+{
+    return ReminderRow{.fileName = FileName[index],
+                       .dateRule = DateRule[index],
+                       .dateValue = DateValue[index],
+                       .timeRule = TimeRule[index],
+                       .timeValue = TimeValue[index],
+                       .soundSpec = SoundSpec[index],
+                       .winMsg = WinMsg[index],
+                       .messageText = MessageText[index],
+                       .enabled = Enabled[index],
+                       .offComp = OffComp[index],
+                       .hideWin = HideWin[index],
+                       .scheduleText = ScheduleText[index]};
+}
+
 int ReminderTable::size() const
 {
     return int(std::min({FileName.size(), DateRule.size(), DateValue.size(), TimeRule.size(),
@@ -71,6 +88,11 @@ QString FiredFilePath(const QString &programDir)
     return QDir(MsgFolder(programDir)).filePath(kFiredFileName);
 }
 
+QString StateFilePath(const QString &programDir)
+{
+    return QDir(MsgFolder(programDir)).filePath(kStateFileName);
+}
+
 QString MsgLockFile(const QString &msgFolder)
 {
     return QDir(msgFolder).filePath(kLockName);
@@ -82,8 +104,8 @@ QStringList ListReminderFolder(const QString &msgDir)
     // The program's own files are hidden by their leading dot, except on Windows, where only
     // an attribute hides a file.
     names.removeIf([](const QString &name) {
-        return IsTemporaryFileName(name) || name == kFiredFileName || name == kLockName ||
-               name == kRequestName;
+        return IsTemporaryFileName(name) || name == kFiredFileName || name == kStateFileName ||
+               name == kLockName || name == kRequestName;
     });
     return names;
 }

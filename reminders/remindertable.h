@@ -19,6 +19,8 @@ struct ReminderRow
     bool offComp = false;
     bool hideWin = false;
     QString scheduleText;
+
+    bool operator==(const ReminderRow &) const = default;
 };
 
 // Every reminder of the msg folder in memory, as parallel columns. Row i is the i-th file of
@@ -43,6 +45,8 @@ struct ReminderTable
 
     // Adds `row` at the end of every column; LastIndex follows.
     void appendRow(const ReminderRow &row);
+    // Row `index` (one of hasRow's) across the columns.
+    ReminderRow row(int index) const;
     // The rows whole in every column, and whether `index` is one of them.
     int size() const;
     bool hasRow(int index) const { return index >= 0 && index < size(); }
@@ -52,13 +56,16 @@ QString MsgFolder(const QString &programDir);
 // The program's own file in msg that keeps what has fired lately (see FiredStore). Its name
 // is hidden, and no listing takes it for a reminder.
 QString FiredFilePath(const QString &programDir);
+// The program's own file in msg that keeps the snoozed reminders and the last snooze chosen
+// (see StateStore); hidden and no reminder, like the file of what has fired.
+QString StateFilePath(const QString &programDir);
 // The one-instance lock in msg: every program folder whose msg is this folder finds it. It is
 // no reminder, nor is the request file beside it.
 QString MsgLockFile(const QString &msgFolder);
 
 // The plain, visible files of a folder, ascending by name without regard to case; never a
-// temporary file of the writers, the file of what has fired, nor the one-instance lock and its
-// request file.
+// temporary file of the writers, the files of what has fired and of the snoozes, nor the
+// one-instance lock and its request file.
 QStringList ListReminderFolder(const QString &msgDir);
 
 // Creates msg when it is missing and reads every reminder in it.

@@ -9,8 +9,8 @@ class AlarmActions
 {
 public:
     virtual ~AlarmActions() = default;
-    // The calls that follow, up to the next of these, are one reminder's.
-    virtual void beginReminder() {}
+    // The calls that follow, up to the next of these, are the reminder of file `fileName`.
+    virtual void beginReminder(const QString & /*fileName*/) {}
     virtual void minimiseAllWindows() = 0;
     virtual void showMessage(const QString &text) = 0;
     // The message of a reminder that fires late, with the time it was due.

@@ -158,8 +158,8 @@ private:
 };
 
 Scheduler::Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions,
-                     const FiredStore *store)
-    : m_table(table), m_clock(clock), m_actions(actions), m_store(store)
+                     const FiredStore *store, const StateStore *state)
+    : m_table(table), m_clock(clock), m_actions(actions), m_store(store), m_snoozes(state)
 {}
 
 // The clock is read once a tick: every row is judged by the same moment, and a pass that
@@ -187,6 +187,7 @@ void Scheduler::CheckDueReminders()
         const Minutes due = Minutes::of(now);
         walkSwitchedOnRows([&](int i) { fireOnTime(i, due); });
     }
+    fireDueSnoozes(now);
     finishPass();
 }
 
@@ -294,6 +295,48 @@ void Scheduler::FireStartupReminder(int index)
 void Scheduler::tableReloaded()
 {
     ++m_generation;
+    m_snoozes.dropIf([this](const QString &fileName) {
+        const qsizetype index = m_table.FileName.indexOf(fileName);
+        return !m_table.hasRow(int(index)) || !m_table.Enabled[index];
+    });
+}
+
+void Scheduler::ReminderChanged(int index)
+{
+    if (!m_table.hasRow(index))
+        return;
+    m_snoozes.drop(m_table.FileName[index]);
+    if (m_table.Enabled[index] && DayDue(m_table, index, DayTexts(m_clock.now().date())))
+        FireStartupReminder(index);
+}
+
+void Scheduler::Snooze(const QString &fileName, int minutes)
+{
+    m_snoozes.add(fileName, minutes, m_clock.now().toMSecsSinceEpoch(), m_clock.monotonicMs());
+}
+
+std::optional<Scheduler::PendingSnooze> Scheduler::NextSnooze() const
+{
+    const std::optional<::Snooze> next = m_snoozes.earliest();
+    if (!next)
+        return {};
+    const QDateTime now = m_clock.now();
+    return PendingSnooze{now.addMSecs(next->dueWallMs - now.toMSecsSinceEpoch()), next->fileName};
+}
+
+void Scheduler::fireDueSnoozes(const QDateTime &now)
+{
+    const qint64 wallMs = now.toMSecsSinceEpoch();
+    const qint64 monotonicMs = m_clock.monotonicMs();
+    // Each is taken out before it rings, and its row looked up afresh, as an action may load
+    // the table anew.
+    while (const std::optional<::Snooze> due = m_snoozes.takeDue(wallMs, monotonicMs)) {
+        const qsizetype index = m_table.FileName.indexOf(due->fileName);
+        const qint64 lateMs = wallMs - due->dueWallMs;
+        if (!m_table.hasRow(int(index)) || !m_table.Enabled[index] || lateMs > kCatchUpMs)
+            continue;
+        runActions(int(index), lateMs >= kMinuteMs ? now.addMSecs(-lateMs).time() : QTime(), true);
+    }
 }
 
 void Scheduler::remember(const QString &occurrence)
@@ -358,7 +401,7 @@ void Scheduler::forgetOld(qint64 monotonicMs)
     });
 }
 
-void Scheduler::runActions(int index, const QTime &late)
+void Scheduler::runActions(int index, const QTime &late, bool snoozed)
 {
     // Copies: an action may lead to a reload that replaces the table.
     const bool hideWin = m_table.HideWin[index];
@@ -366,11 +409,14 @@ void Scheduler::runActions(int index, const QTime &late)
     const QString message = m_table.MessageText[index];
     const QString sound = m_table.SoundSpec[index];
     const bool offComp = m_table.OffComp[index];
+    const QString fileName = m_table.FileName[index];
 
-    m_actions.beginReminder();
+    m_actions.beginReminder(fileName);
     // Late, a reminder only tells: it never minimises the windows of someone who has just
-    // come back, nor shuts down a computer that has just woken up.
-    if (hideWin && !late.isValid())
+    // come back, nor shuts down a computer that has just woken up. Nor does one snoozed: the
+    // user has seen it already.
+    const bool onlyTell = late.isValid() || snoozed;
+    if (hideWin && !onlyTell)
         m_actions.minimiseAllWindows();
     if (winMsg) {
         if (late.isValid())
@@ -380,6 +426,6 @@ void Scheduler::runActions(int index, const QTime &late)
     }
     if (sound != ValueWord::NoSound)
         m_actions.playSound(sound);
-    if (offComp && !late.isValid())
+    if (offComp && !onlyTell)
         m_actions.showShutdownCountdown();
 }

@@ -3,6 +3,7 @@
 #include "reminders/clock.h"
 #include "reminders/remindertable.h"
 #include "scheduler/alarmactions.h"
+#include "scheduler/snoozes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class FiredStore;
+class StateStore;
 
 // Decides which reminders are due and takes their actions. It reads the program's one
 // ReminderTable, which it holds by reference: a load replaces the table's contents and then
@@ -23,23 +25,44 @@ class FiredStore;
 // Occurrences that fell due while the program lost sight of the clock (the computer slept,
 // the clock was set forward, the time zone changed to one further on) fire once, late, at the
 // next tick, if they are at most a day old.
+//
+// A reminder snoozed from its message rings again after the chosen minutes, with its message
+// and sound only; with a StateStore the snooze outlives a restart.
 class Scheduler
 {
 public:
-    // `store`, if any, keeps what has fired for the next start of the program.
+    // `store`, if any, keeps what has fired for the next start of the program; `state`, if
+    // any, the snoozes.
     Scheduler(const ReminderTable &table, const Clock &clock, AlarmActions &actions,
-              const FiredStore *store = nullptr);
+              const FiredStore *store = nullptr, const StateStore *state = nullptr);
 
     // The tick pass, run by the application's tick twice a second.
     void CheckDueReminders();
-    // The start-up pass, run once after every load.
+    // The start-up pass, run once when the program starts.
     void CheckStartupReminders();
+    // The user saved row `index` in the editor, or ticked or cleared its check box: a snooze
+    // it had is dropped, and switched on, a reminder that runs at start rings once now.
+    void ReminderChanged(int index);
+
+    // The reminder of file `fileName` rings again, message and sound only, `minutes` (one of
+    // kSnoozeChoices) from now, which is also the choice offered next.
+    void Snooze(const QString &fileName, int minutes);
+    // The snooze length chosen last, kept across restarts; 10 minutes at first.
+    int SnoozeMinutes() const { return m_snoozes.minutes(); }
+    struct PendingSnooze
+    {
+        QDateTime at; // in the clock's zone
+        QString fileName;
+    };
+    // The snooze that rings next, if any.
+    std::optional<PendingSnooze> NextSnooze() const;
 
     // Fires row `index` if the current minute is due for it and has not fired it yet.
     void FireReminder(int index);
     void FireStartupReminder(int index);
 
-    // The table was loaded anew; what has fired is still remembered.
+    // The table was loaded anew; what has fired is still remembered. The snoozes of reminders
+    // gone or switched off are dropped.
     void tableReloaded();
 
 private:
@@ -79,13 +102,18 @@ private:
     // Takes up what the store kept from an earlier run, once, at the first look at the clock.
     void recall();
     void forgetOld(qint64 monotonicMs);
-    // `late`: the time the reminder was due, or null when it fires on time.
-    void runActions(int index, const QTime &late);
+    // `late`: the time the reminder was due, or null when it fires on time. `snoozed`: it
+    // rings again after a snooze, and only tells.
+    void runActions(int index, const QTime &late, bool snoozed = false);
+    // Rings the snoozes whose time has come: late when their minute has passed, not at all
+    // when over a day late or their reminder is gone or switched off.
+    void fireDueSnoozes(const QDateTime &now);
 
     const ReminderTable &m_table;
     const Clock &m_clock;
     AlarmActions &m_actions;
     const FiredStore *m_store;
+    Snoozes m_snoozes;
     bool m_recalled = false;
     bool m_keptThisPass = false; // the store was written in the pass under way
     bool m_unkept = false;       // something fired since

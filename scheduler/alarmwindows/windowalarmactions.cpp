@@ -5,6 +5,7 @@
 #include "scheduler/alarmwindows/alarmwindow.h"
 #include "scheduler/alarmwindows/shutdownwindow.h"
 #include "scheduler/alarmwindows/signalwindow.h"
+#include "scheduler/scheduler.h"
 
 #include <QScreen>
 
@@ -42,9 +43,10 @@ ShutdownWindow *WindowAlarmActions::shutdownWindow() const
     return m_off;
 }
 
-void WindowAlarmActions::beginReminder()
+void WindowAlarmActions::beginReminder(const QString &fileName)
 {
     m_current = nullptr;
+    m_reminder = fileName;
 }
 
 void WindowAlarmActions::minimiseAllWindows()
@@ -57,6 +59,10 @@ SignalWindow *WindowAlarmActions::newSignalWindow()
     m_signals.removeAll(nullptr);
     auto *window = new SignalWindow(m_platform, m_sounds, m_programDir);
     m_signals << window;
+    QObject::connect(window, &SignalWindow::snoozed, [this, window](int minutes) {
+        if (m_scheduler)
+            m_scheduler->Snooze(window->reminder(), minutes);
+    });
     return window;
 }
 
@@ -72,6 +78,9 @@ void WindowAlarmActions::showLateMessage(const QString &text, const QTime &due)
     m_hidden = nullptr;
     m_current = window;
     window->setMessage(text, due);
+    window->setReminder(m_scheduler ? m_reminder : QString());
+    if (m_scheduler)
+        window->setSnoozeMinutes(m_scheduler->SnoozeMinutes());
     place(window);
     ShowInFront(window);
     // Also where the window cannot be kept on top; its "Ok" is the window's, and the window's

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class Platform;
+class Scheduler;
 class ShutdownWindow;
 class SignalWindow;
 
@@ -26,7 +27,11 @@ public:
         const QStringList &soundModules = SoundModule::ProgramModuleFiles());
     ~WindowAlarmActions() override;
 
-    void beginReminder() override;
+    // A message window snoozes its reminder through `scheduler`; without one it offers no
+    // snooze.
+    void setScheduler(Scheduler *scheduler) { m_scheduler = scheduler; }
+
+    void beginReminder(const QString &fileName) override;
     void minimiseAllWindows() override;
     void showMessage(const QString &text) override;
     void showLateMessage(const QString &text, const QTime &due) override;
@@ -52,7 +57,9 @@ private:
     SoundModule m_sounds;
     QList<QPointer<SignalWindow>> m_signals; // the oldest first; null once closed
     QList<QPointer<SignalWindow>> m_places;  // the shown windows by their place in the cascade
-    QPointer<SignalWindow> m_current;        // the window of the reminder now firing
-    QPointer<SignalWindow> m_hidden;         // made for a sound alone, not shown yet
+    Scheduler *m_scheduler = nullptr;
+    QString m_reminder;               // the file of the reminder now firing
+    QPointer<SignalWindow> m_current; // the window of the reminder now firing
+    QPointer<SignalWindow> m_hidden;  // made for a sound alone, not shown yet
     QPointer<ShutdownWindow> m_off;
 };

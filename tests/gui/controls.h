@@ -73,6 +73,8 @@ KLOKKAVARD_CONTROL(QListWidget, List1)
 KLOKKAVARD_CONTROL(QTimer, noTrayTimer)
 // The alarm windows and the message box.
 KLOKKAVARD_CONTROL(QLabel, lblLate)
+KLOKKAVARD_CONTROL(QPushButton, cmdSnooze)
+KLOKKAVARD_CONTROL(QComboBox, cmbSnooze)
 KLOKKAVARD_CONTROL(CountdownBar, picBar)
 KLOKKAVARD_CONTROL(QLabel, imgTMsg)
 // The editor.

@@ -4,6 +4,7 @@
 #include "scheduler/alarmwindows/shutdownwindow.h"
 #include "scheduler/alarmwindows/signalwindow.h"
 #include "scheduler/alarmwindows/windowalarmactions.h"
+#include "scheduler/scheduler.h"
 #include "scheduler/sound/soundplayer.h"
 #include "tests/fakes/fakeplatform.h"
 #include "tests/gui/appfixture.h"
@@ -90,7 +91,10 @@ ChromeWindow *ShowAlarmWindow(WindowAlarmActions &actions, bool countdown)
         actions.showShutdownCountdown();
         return actions.shutdownWindow();
     }
+    actions.beginReminder(QStringLiteral("tea"));
     actions.showMessage(QStringLiteral("tea"));
+    // Offering a snooze, so its controls are among those the keys must not reach.
+    actions.signalWindow()->setReminder(QStringLiteral("tea"));
     return actions.signalWindow();
 }
 
@@ -128,6 +132,7 @@ private slots:
     void windowsStayOnScreen();
     void allFourActionsFromOneReminder();
     void eachReminderItsOwnSound();
+    void snoozeFromTheMessage();
 };
 
 void TestAlarmWindows::messageWindowShowsPlainTextTopmost()
@@ -146,7 +151,7 @@ void TestAlarmWindows::messageWindowShowsPlainTextTopmost()
     QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(!w->isDraggable());
     QCOMPARE(w->size(), QSize(493, 397));
-    QCOMPARE(Label1(w)->geometry(), QRect(16, 40, 465, 313));
+    QCOMPARE(Label1(w)->geometry(), QRect(16, 40, 465, 288));
     QCOMPARE(Command2(w)->pos(), QPoint(408, 364));
     QCOMPARE(w->closePicture()->pos(), QPoint(468, 5));
     QVERIFY(platform.taskListWindows.contains(w));
@@ -160,7 +165,7 @@ void TestAlarmWindows::eachMessageItsOwnWindow()
     const QStringList texts{QStringLiteral("first"), QStringLiteral("second"),
                             QStringLiteral("third")};
     for (const QString &text : texts) {
-        actions.beginReminder();
+        actions.beginReminder(QString());
         actions.showMessage(text);
     }
     const QList<SignalWindow *> windows = actions.signalWindows();
@@ -183,7 +188,7 @@ void TestAlarmWindows::eachMessageItsOwnWindow()
     QPointer<SignalWindow> first = windows[0];
     QTest::mouseClick(Command2(first), Qt::LeftButton);
     QTRY_VERIFY(first.isNull());
-    actions.beginReminder();
+    actions.beginReminder(QString());
     actions.showMessage(QStringLiteral("fourth"));
     QCOMPARE(actions.signalWindows().size(), 3);
     QCOMPARE(Label1(actions.signalWindow())->text(), QStringLiteral("fourth"));
@@ -216,7 +221,7 @@ void TestAlarmWindows::messageAlsoPostedAsNotification()
     FakePlatform platform;
     WindowAlarmActions actions(platform);
     for (const char *text : {"first", "second", "third"}) {
-        actions.beginReminder();
+        actions.beginReminder(QString());
         actions.showMessage(QString::fromLatin1(text));
     }
     QCOMPARE(
@@ -257,8 +262,8 @@ void TestAlarmWindows::lateMessageSaysWhenItWasDue()
     QVERIFY(lblLate(w)->isVisible());
     QCOMPARE(lblLate(w)->text(), QStringLiteral("Должно было сработать в 9:00"));
     QCOMPARE(lblLate(w)->textFormat(), Qt::PlainText);
-    // Below the message, beside "Ok".
-    QCOMPARE(lblLate(w)->geometry(), QRect(16, 364, 384, 25));
+    // Below the message, above the snooze and "Ok".
+    QCOMPARE(lblLate(w)->geometry(), QRect(16, 332, 465, 25));
     // The notification says what the window says.
     QCOMPARE(platform.notifications.last().text,
              QStringLiteral("first\r\nsecond\r\nДолжно было сработать в 9:00"));
@@ -816,6 +821,89 @@ void TestAlarmWindows::eachReminderItsOwnSound()
     QCOMPARE(windows[1]->player()->file(), three);
     QCOMPARE(f.platform.notificationTexts(),
              (QStringList{QStringLiteral("one"), QStringLiteral("three")}));
+}
+
+// "Отложить" closes the message and rings the reminder again, message and sound only, after
+// the minutes chosen beside it; the choice is offered again, also after a restart. The
+// countdown has no snooze.
+void TestAlarmWindows::snoozeFromTheMessage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const StateStore store(dir.filePath(QStringLiteral(".klokkavard-state")));
+    FakePlatform platform;
+    WindowAlarmActions actions(platform);
+    ReminderTable table;
+    ReminderRow row;
+    row.fileName = QStringLiteral("7");
+    row.dateRule = QStringLiteral("a.");
+    row.timeRule = QStringLiteral("r");
+    row.soundSpec = QStringLiteral("off");
+    row.winMsg = row.enabled = row.offComp = row.hideWin = true;
+    row.messageText = QStringLiteral("tea");
+    table.appendRow(row);
+    FakeClock clock(QDate(2026, 3, 5), QTime(14, 0));
+    auto scheduler = std::make_unique<Scheduler>(table, clock, actions, nullptr, &store);
+    actions.setScheduler(scheduler.get());
+    scheduler->CheckStartupReminders();
+    QCOMPARE(platform.count(FakePlatform::Call::MinimiseAllWindows), 1);
+    QVERIFY(actions.shutdownWindow());
+    QVERIFY(actions.shutdownWindow()->findChildren<QComboBox *>().isEmpty());
+    for (const QPushButton *button : actions.shutdownWindow()->findChildren<QPushButton *>())
+        QVERIFY(button->text() != QStringLiteral("Отложить"));
+    actions.shutdownWindow()->close();
+    QTRY_VERIFY(!actions.shutdownWindow());
+
+    QPointer<SignalWindow> w = actions.signalWindow();
+    QVERIFY(w && cmdSnooze(w)->isVisible() && cmbSnooze(w)->isVisible());
+    QCOMPARE(cmdSnooze(w)->text(), QStringLiteral("Отложить"));
+    QCOMPARE(cmbSnooze(w)->accessibleName(), QStringLiteral("Отложить на"));
+    QStringList choices;
+    for (int i = 0; i < cmbSnooze(w)->count(); ++i)
+        choices << cmbSnooze(w)->itemText(i);
+    QCOMPARE(choices, (QStringList{"5 мин", "10 мин", "15 мин", "30 мин", "1 час"}));
+    QCOMPARE(cmbSnooze(w)->currentText(), QStringLiteral("10 мин"));
+    // Reached by Tab: the snooze, its length, Ok.
+    QVERIFY(cmdSnooze(w)->focusPolicy() & Qt::TabFocus);
+    QVERIFY(cmbSnooze(w)->focusPolicy() & Qt::TabFocus);
+    QVERIFY(!cmdSnooze(w)->geometry().intersects(Command2(w)->geometry()));
+    QVERIFY(!cmbSnooze(w)->geometry().intersects(lblLate(w)->geometry()));
+
+    cmbSnooze(w)->setCurrentIndex(3);
+    QTest::mouseClick(cmdSnooze(w), Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+    const std::optional<Scheduler::PendingSnooze> next = scheduler->NextSnooze();
+    QVERIFY(next);
+    QCOMPARE(next->fileName, QStringLiteral("7"));
+    QCOMPARE(next->at, clock.now().addSecs(30 * 60));
+    QCOMPARE(scheduler->SnoozeMinutes(), 30);
+
+    clock.advanceSecs(30 * 60 - 1);
+    scheduler->CheckDueReminders();
+    QVERIFY(actions.signalWindows().isEmpty());
+    clock.advanceSecs(1);
+    scheduler->CheckDueReminders();
+    w = actions.signalWindow();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(Label1(w)->text(), QStringLiteral("tea"));
+    QCOMPARE(cmbSnooze(w)->currentText(), QStringLiteral("30 мин"));
+    QCOMPARE(platform.count(FakePlatform::Call::MinimiseAllWindows), 1);
+    QVERIFY(!actions.shutdownWindow());
+    QVERIFY(!scheduler->NextSnooze());
+
+    // The program starts again: the last choice is offered.
+    cmbSnooze(w)->setCurrentIndex(4);
+    QTest::mouseClick(cmdSnooze(w), Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+    actions.setScheduler(nullptr);
+    scheduler = std::make_unique<Scheduler>(table, clock, actions, nullptr, &store);
+    actions.setScheduler(scheduler.get());
+    QCOMPARE(scheduler->SnoozeMinutes(), 60);
+    QVERIFY(scheduler->NextSnooze());
+    QCOMPARE(scheduler->NextSnooze()->at, clock.now().addSecs(60 * 60));
+    actions.beginReminder(QStringLiteral("7"));
+    actions.showMessage(QStringLiteral("tea"));
+    QCOMPARE(cmbSnooze(actions.signalWindow())->currentText(), QStringLiteral("1 час"));
 }
 
 QTEST_MAIN(TestAlarmWindows)

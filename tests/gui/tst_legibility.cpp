@@ -52,6 +52,20 @@ QString Overflow(QWidget *widget)
         option.state |= QStyle::State_HasFocus; // the widest border a button shows
         box = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget);
+               combo && combo->property("fixedChoices").toBool()) {
+        // The widest of its choices, in the field beside the arrow.
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+                combo->fontMetrics().horizontalAdvance(text))
+                text = combo->itemText(i);
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = text;
+        box = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                             QStyle::SC_ComboBoxEditField, combo);
+        flags = Qt::AlignLeft | Qt::AlignVCenter;
     }
     if (text.isEmpty() || box.isEmpty())
         return {};
@@ -256,7 +270,11 @@ void TestLegibility::everyTextWhole()
         break;
     case Shown::Signal: {
         auto *signal = new SignalWindow(f.platform, sounds, f.dir.path());
-        signal->setMessage(QStringLiteral("Купить хлеб"));
+        // Late and offering a snooze: every line and control it can show.
+        signal->setMessage(QStringLiteral("Купить хлеб"), QTime(23, 55));
+        signal->setReminder(QStringLiteral("0"));
+        // Its lengths are the program's own words, unlike a list of drives.
+        cmbSnooze(signal)->setProperty("fixedChoices", true);
         own.reset(signal);
         window = signal;
         break;

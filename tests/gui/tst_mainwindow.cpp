@@ -69,6 +69,7 @@ private slots:
     void newReminderFromMenuWhileHidden();
     void editOpensThatFileAndSaveReloads();
     void newReminderSavedShowsNewLine();
+    void atStartRingsOnSaveOrSwitchOnOnly();
 };
 
 void TestMainWindow::startupCreatesMsgAndFillsList()
@@ -876,11 +877,12 @@ void TestMainWindow::editOpensThatFileAndSaveReloads()
     QVERIFY(written.contains("[date]\r\nday&month\r\n08.03\r\n[time]\r\n8:00\r\n"));
     QVERIFY(written.contains("[select]\r\nok\r\n")); // saving switches it on again
     QCOMPARE(QDir(f.msgDir()).entryList(QDir::Files).size(), 3);
-    // The main window is loaded again: shown, enabled, the list re-read, the start-up pass run.
+    // The main window is loaded again: shown, enabled, the list re-read; the reminder that runs
+    // at start rang at the start only.
     QVERIFY(w->isVisible());
     QVERIFY(w->isEnabled());
     QCOMPARE(List1(w)->item(2)->checkState(), Qt::Checked);
-    QCOMPARE(f.actions.calls.size(), 2);
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message at start")});
 }
 
 void TestMainWindow::newReminderSavedShowsNewLine()
@@ -898,6 +900,45 @@ void TestMainWindow::newReminderSavedShowsNewLine()
     QCOMPARE(List1(w)->count(), 2);
     QCOMPARE(List1(w)->item(1)->text(), QStringLiteral("01.01.2026 в 0:00"));
     QVERIFY(w->isVisible() && w->isEnabled());
+}
+
+// A reminder that runs at start rings once a start, and once more when the user saves it
+// changed or switches it on; no other save, switch or tick rings it.
+void TestMainWindow::atStartRingsOnSaveOrSwitchOnOnly()
+{
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
+                  QString(), true, QStringLiteral("at start"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("always"), QString(), QStringLiteral("9:30"));
+    Application &app = f.start();
+    const QStringList once{QStringLiteral("message at start")};
+    QCOMPARE(f.actions.calls, once);
+
+    QVERIFY(app.writeReminderFromList(1, false)); // the other one off and on
+    QVERIFY(app.writeReminderFromList(1, true));
+    app.OpenEditorForEdit(0);
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor);
+    QTest::mouseClick(Command1(editor, 0), Qt::LeftButton); // Ok, nothing changed
+    QTRY_VERIFY(editor.isNull());
+    app.tick();
+    QCOMPARE(f.actions.calls, once);
+
+    app.OpenEditorForEdit(0);
+    editor = app.editorWindow();
+    QVERIFY(editor);
+    Text1(editor)->setPlainText(QStringLiteral("changed"));
+    QTest::mouseClick(Command1(editor, 0), Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(f.actions.calls, once + QStringList{QStringLiteral("message changed")});
+
+    f.actions.calls.clear();
+    QVERIFY(app.writeReminderFromList(0, false));
+    QCOMPARE(f.actions.calls, QStringList());
+    QVERIFY(app.writeReminderFromList(0, true));
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message changed")});
+    app.tick();
+    QCOMPARE(f.actions.calls.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

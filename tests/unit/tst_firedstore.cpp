@@ -1,5 +1,6 @@
 #include "scheduler/firedstore.h"
 #include "scheduler/scheduler.h"
+#include "scheduler/snoozes.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
 #include "tests/unit/fiforescue.h"
@@ -79,6 +80,8 @@ private slots:
     void keepsOnlyTheLastDay();
     void manyFiringsWriteTheStoreOnce_data();
     void manyFiringsWriteTheStoreOnce();
+    void untrustedStateIsIgnored_data();
+    void untrustedStateIsIgnored();
 };
 
 void TestFiredStore::untrustedStoreIsIgnored_data()
@@ -238,6 +241,69 @@ void TestFiredStore::manyFiringsWriteTheStoreOnce()
     for (int i = 1; i < kRows; ++i)
         AppendRow(again.table, ten);
     QCOMPARE(again.tick(), QStringList());
+}
+
+void TestFiredStore::untrustedStateIsIgnored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("snoozed");
+    const QByteArray good = R"({"snoozes":{"0":1709629200000},"snoozeMinutes":30})";
+    QTest::newRow("the program's own") << "own" << good << 30 << true;
+    QTest::newRow("damaged") << "own" << good.left(good.size() - 2) << 10 << false;
+    QTest::newRow("a length that is no choice")
+        << "own" << QByteArray(R"({"snoozes":{"0":1709629200000},"snoozeMinutes":7})") << 10
+        << true;
+    QTest::newRow("a time that is no number")
+        << "own" << QByteArray(R"({"snoozes":{"0":"10:00"},"snoozeMinutes":5})") << 5 << false;
+    QTest::newRow("a name with a slash")
+        << "own" << QByteArray(R"({"snoozes":{"../0":1709629200000}})") << 10 << false;
+    QTest::newRow("another user's") << "foreign" << good << 10 << false;
+    QTest::newRow("link") << "link" << good << 10 << false;
+}
+
+// The snoozes and the length chosen come back from the program's own state file only; a
+// snooze made since replaces the file, but never a link or what it points to.
+void TestFiredStore::untrustedStateIsIgnored()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, minutes);
+    QFETCH(bool, snoozed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral(".klokkavard-state"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    if (kind == u"link") {
+        if (QSysInfo::productType() == QLatin1String("windows"))
+            SKIP_ON_THIS_SYSTEM("a link on Windows is a shortcut file (.lnk)");
+        QVERIFY(WriteBytes(elsewhere, bytes));
+        QVERIFY(QFile::link(elsewhere, path));
+    } else {
+        QVERIFY(WriteBytes(path, bytes));
+    }
+    const uint owner = QFileInfo(dir.path()).ownerId() + (kind == u"foreign" ? 1 : 0);
+    const StateStore store(path, owner);
+    ReminderTable table;
+    AppendRow(table, TableRow());
+    FakeClock clock(kDay, QTime(9, 0));
+    RecordingActions actions;
+    Scheduler scheduler(table, clock, actions, nullptr, &store);
+    QCOMPARE(scheduler.SnoozeMinutes(), minutes);
+    QCOMPARE(scheduler.NextSnooze().has_value(), snoozed);
+
+    scheduler.Snooze(QStringLiteral("0"), 15);
+    if (kind == u"link") {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(ReadBytes(elsewhere), bytes);
+        return;
+    }
+    const StateStore again(path, QFileInfo(dir.path()).ownerId());
+    QCOMPARE(again.load().minutes, 15);
+    QCOMPARE(again.load().due.value(QStringLiteral("0")),
+             clock.now().addSecs(15 * 60).toMSecsSinceEpoch());
 }
 
 QTEST_GUILESS_MAIN(TestFiredStore)

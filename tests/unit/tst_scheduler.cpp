@@ -1,5 +1,6 @@
 #include "scheduler/firedstore.h"
 #include "scheduler/scheduler.h"
+#include "scheduler/snoozes.h"
 #include "tests/fakes/fakeclock.h"
 #include "tests/fakes/recordingactions.h"
 #include "tests/fakes/skips.h"
@@ -18,8 +19,12 @@ namespace {
 // message naming it, so the calls tell which rows fired and in which order.
 struct Rig
 {
-    // With a store, what fired is kept for the next start.
-    explicit Rig(const FiredStore *store = nullptr) : store(store) { restart(); }
+    // With a store, what fired is kept for the next start; with a state store, the snoozes.
+    explicit Rig(const FiredStore *store = nullptr, const StateStore *state = nullptr)
+        : store(store), state(state)
+    {
+        restart();
+    }
 
     // The program ends and starts again: a new scheduler over the same store and table, its
     // monotonic clock begun anew.
@@ -27,10 +32,11 @@ struct Rig
     {
         scheduler.reset();
         clock.setMonotonic(0);
-        scheduler = std::make_unique<Scheduler>(table, clock, actions, store);
+        scheduler = std::make_unique<Scheduler>(table, clock, actions, store, state);
     }
 
     const FiredStore *store;
+    const StateStore *state;
     ReminderTable table;
     FakeClock clock;
     RecordingActions actions;
@@ -151,12 +157,14 @@ struct Step
                    // clock stood still
         Pause,     // the next tick comes at `wall`, both clocks having moved on alike: a busy
                    // or stopped program, or a sleep the monotonic clock counts
-        Reload,    // the table is loaded anew: the start-up pass runs again
+        Reload,    // the table is loaded anew, as after a save of another reminder
         Edit,      // row `row` saved as `edited`, and the table loaded anew
         SwitchOn,  // row `row`'s check box ticked
         SwitchOff, // row `row`'s check box cleared
         Zone,      // the system's zone becomes that of `wall`, whose moment is not used; the
                    // next tick comes half a second on
+        Snooze,    // row `row` snoozed from its message for `minutes`
+        Delete,    // row `row` deleted, and the table loaded anew
     };
     Kind kind;
     QDateTime wall;
@@ -165,6 +173,7 @@ struct Step
     TableRow edited;
     // Written with an offset that the local zone does not give at that moment.
     bool otherZone = false;
+    int minutes = 0;
 };
 
 // A moment written in ISO form: a reading of a clock kept in UTC, or with its offset, a
@@ -202,9 +211,16 @@ Step Change(Step::Kind kind, int row = -1, const QStringList &calls = {})
     return Step{kind, QDateTime(), row, calls, {}};
 }
 
-Step Edit(int row, const TableRow &edited, const QStringList &calls)
+Step Edit(int row, const TableRow &edited, const QStringList &calls = {})
 {
     return Step{Step::Edit, QDateTime(), row, calls, edited};
+}
+
+Step Snoozed(int row, int minutes)
+{
+    Step step{Step::Snooze, QDateTime(), row, {}, {}};
+    step.minutes = minutes;
+    return step;
 }
 
 } // namespace
@@ -594,10 +610,10 @@ void TestScheduler::timelines_data()
                            WholeHour("9", "whole"), AtStart("start")}
         << QList<Step>{At(S::Start, "2024-03-08T09:04:50", Messages({"start", "whole"})),
                        At(S::Run, "2024-03-08T09:05:10", Messages({"daily", "hourly"})),
-                       Change(S::Reload, -1, Messages({"start"})),
-                       Edit(0, Daily("9:05", "daily, edited"), Messages({"start"})),
+                       Change(S::Reload),
+                       Edit(0, Daily("9:05", "daily, edited")),
                        At(S::Run, "2024-03-08T09:06:00"),
-                       Edit(0, Daily("9:07", "daily, moved"), Messages({"start"})),
+                       Edit(0, Daily("9:07", "daily, moved")),
                        At(S::Run, "2024-03-08T09:07:10", Messages({"daily, moved"})),
                        At(S::Run, "2024-03-08T10:05:10", Messages({"hourly"}))};
 
@@ -739,6 +755,97 @@ void TestScheduler::timelines_data()
                At(S::Run, "2024-10-27T02:59:00+01:00", Messages({"whole", "hourly"})),
                At(S::Run, "2024-10-27T03:31:00+01:00", Messages({"three", "hourly"}))};
 
+    // A reminder that runs at start rings once a start, and once when saved changed or
+    // switched on; a load after another reminder was saved rings nothing.
+    QTest::newRow("at start: each start, and when saved or switched on")
+        << QList<TableRow>{AtStart("start"), Daily("9:05", "daily")}
+        << QList<Step>{At(S::Start, "2024-03-08T09:00:00", Messages({"start"})),
+                       Change(S::Reload),
+                       Edit(1, Daily("9:06", "daily, moved")),
+                       Edit(0, AtStart("start, edited"), Messages({"start, edited"})),
+                       Change(S::SwitchOff, 0),
+                       Change(S::SwitchOn, 0, Messages({"start, edited"})),
+                       At(S::Run, "2024-03-08T09:10:00", Messages({"daily, moved"})),
+                       At(S::Restart, "2024-03-08T09:11:00", Messages({"start, edited"}))};
+
+    // A snooze rings the message and the sound again, never the minimising nor the countdown:
+    // on time by real time, late (once) when the clock was set past it or the computer slept.
+    const QList<TableRow> nine{AllActions(Daily("9:00", "daily"))};
+    const QStringList nineRings{"minimise", "message daily", all, "countdown"};
+    const QList<Step> rang{At(S::Start, "2024-03-08T08:59:50"),
+                           At(S::Run, "2024-03-08T09:00:10", nineRings)};
+    QTest::newRow("snoozed 10 minutes")
+        << nine
+        << (rang + QList<Step>{Snoozed(0, 10), At(S::Run, "2024-03-08T09:10:05"),
+                               At(S::Run, "2024-03-08T09:10:20", {"message daily", all}),
+                               At(S::Run, "2024-03-08T09:40:00")});
+    QTest::newRow("snoozed, asleep or the clock set forward over its time")
+        << nine
+        << (rang + QList<Step>{Snoozed(0, 5),
+                               At(S::Jump, "2024-03-08T09:30:00", {"late message daily 9:05", all}),
+                               At(S::Run, "2024-03-08T09:40:00")});
+    QTest::newRow("snoozed, asleep over its time, the monotonic clock counting")
+        << nine
+        << (rang +
+            QList<Step>{Snoozed(0, 5),
+                        At(S::Pause, "2024-03-08T09:30:00", {"late message daily 9:05", all}),
+                        At(S::Run, "2024-03-08T09:40:00")});
+    QTest::newRow("snoozed, asleep over a day")
+        << nine
+        << (rang + QList<Step>{Snoozed(0, 5), At(S::Jump, "2024-03-09T09:06:00",
+                                                 {"late message daily 9:00", all})});
+    QTest::newRow("snoozed, the clock set back: rings by real time, once")
+        << nine
+        << (rang + QList<Step>{Snoozed(0, 10), At(S::Jump, "2024-03-08T08:00:10"),
+                               At(S::Run, "2024-03-08T08:10:05"),
+                               At(S::Run, "2024-03-08T08:10:20", {"message daily", all}),
+                               At(S::Run, "2024-03-08T09:20:00")});
+    QTest::newRow("snoozed, restarted before and after its time")
+        << QList<TableRow>{AllActions(Daily("9:00", "daily")), Daily("9:00", "other")}
+        << QList<Step>{At(S::Start, "2024-03-08T08:59:50"),
+                       At(S::Run, "2024-03-08T09:00:10",
+                          {"minimise", "message daily", all, "countdown", "message other"}),
+                       Snoozed(0, 15),
+                       Snoozed(1, 30),
+                       At(S::Restart, "2024-03-08T09:05:00"),
+                       At(S::Run, "2024-03-08T09:15:05"),
+                       At(S::Run, "2024-03-08T09:15:20", {"message daily", all}),
+                       At(S::Restart, "2024-03-08T09:50:00", {"late message other 9:30"}),
+                       At(S::Restart, "2024-03-08T10:00:00")};
+    QTest::newRow("snoozed over the spring gap")
+        << QList<TableRow>{AllActions(Daily("1:55", "night"))}
+        << QList<Step>{At(S::Start, "2024-03-31T01:54:50+01:00"),
+                       At(S::Run, "2024-03-31T01:55:10+01:00",
+                          {"minimise", "message night", all, "countdown"}),
+                       Snoozed(0, 10), At(S::Run, "2024-03-31T03:05:05+02:00"),
+                       At(S::Run, "2024-03-31T03:05:20+02:00", {"message night", all})};
+    QTest::newRow("snoozed over the autumn repeat")
+        << QList<TableRow>{AllActions(Daily("2:55", "night"))}
+        << QList<Step>{At(S::Start, "2024-10-27T02:54:50+02:00"),
+                       At(S::Run, "2024-10-27T02:55:10+02:00",
+                          {"minimise", "message night", all, "countdown"}),
+                       Snoozed(0, 10),
+                       At(S::Run, "2024-10-27T02:05:05+01:00"),
+                       At(S::Run, "2024-10-27T02:05:20+01:00", {"message night", all}),
+                       At(S::Run, "2024-10-27T03:00:00+01:00")};
+    // Deleting, switching off or saving a reminder anew drops its snooze; a load after
+    // another one's save keeps it.
+    QTest::newRow("snoozes dropped by a delete, a switch off, a save")
+        << QList<TableRow>{Daily("9:00", "a"), Daily("9:00", "b"), Daily("9:00", "c"),
+                           Daily("9:00", "d")}
+        << QList<Step>{At(S::Start, "2024-03-08T08:59:50"),
+                       At(S::Run, "2024-03-08T09:00:10", Messages({"a", "b", "c", "d"})),
+                       Snoozed(0, 10),
+                       Snoozed(1, 10),
+                       Snoozed(2, 10),
+                       Snoozed(3, 10),
+                       Change(S::Delete, 0),
+                       Change(S::SwitchOff, 0),
+                       Change(S::SwitchOn, 0),
+                       Edit(2, Daily("9:00", "d, edited")),
+                       Change(S::Reload),
+                       At(S::Run, "2024-03-08T09:20:00", Messages({"c"}))};
+
     // From 10 to 31 March 2024 New York is 5 hours behind Berlin. A new zone further on
     // passes over readings as a clock set forward does: what they held rings late, once.
     const char *newYork = "America/New_York";
@@ -790,18 +897,27 @@ void TestScheduler::timelines()
                 "the local time zone is not Europe/Berlin and cannot be set from here");
     }
 
-    // Every timeline keeps what fired, as the program does.
+    // Every timeline keeps what fired and the snoozes, as the program does.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const FiredStore store(folder.filePath(QStringLiteral(".klokkavard-fired")));
-    Rig rig(&store);
+    const StateStore state(folder.filePath(QStringLiteral(".klokkavard-state")));
+    Rig rig(&store, &state);
+    // Each reminder keeps its file name when another is deleted.
+    QStringList names;
+    for (int i = 0; i < reminders.size(); ++i)
+        names << QString::number(i);
     const auto load = [&] {
         rig.table = ReminderTable();
-        for (const TableRow &row : reminders)
-            AppendRow(rig.table, row);
+        for (int i = 0; i < reminders.size(); ++i)
+            AppendRow(rig.table, reminders[i], names[i]);
         rig.scheduler->tableReloaded();
         rig.actions.calls.clear();
-        rig.scheduler->CheckStartupReminders();
+        return rig.actions.calls;
+    };
+    const auto changed = [&](int row) {
+        rig.actions.calls.clear();
+        rig.scheduler->ReminderChanged(row);
         return rig.actions.calls;
     };
     for (int n = 0; n < steps.size(); ++n) {
@@ -814,6 +930,8 @@ void TestScheduler::timelines()
         case Step::Start:
             rig.clock.setWall(step.wall);
             calls = load();
+            rig.scheduler->CheckStartupReminders();
+            calls = rig.actions.calls;
             calls += rig.tick();
             break;
         case Step::Run:
@@ -836,6 +954,7 @@ void TestScheduler::timelines()
         case Step::Edit:
             reminders[step.row] = step.edited;
             calls = load();
+            calls += changed(step.row);
             break;
         case Step::Reload:
             calls = load();
@@ -843,6 +962,15 @@ void TestScheduler::timelines()
         case Step::SwitchOn:
         case Step::SwitchOff:
             rig.table.Enabled[step.row] = step.kind == Step::SwitchOn;
+            calls = changed(step.row);
+            break;
+        case Step::Snooze:
+            rig.scheduler->Snooze(rig.table.FileName[step.row], step.minutes);
+            break;
+        case Step::Delete:
+            reminders.removeAt(step.row);
+            names.removeAt(step.row);
+            calls = load();
             break;
         }
         QVERIFY2(calls == step.calls,
