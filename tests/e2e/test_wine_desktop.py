@@ -104,12 +104,18 @@ def check_bad_folder(desk, args, prefix):
                                   "--dir", bad], name="bad-dir", env=wine_env(desk, prefix))
     box = desk.wait_window("Klokkavard", 30)
     log(f"message box {time.monotonic() - started:.1f} s after the start")
-    path = desk.screenshot("bad-dir-box", box)
-    read = " ".join(text for text, _, _ in harness.read_lines(path, "eng+rus"))
+    # Wine may map a window before it is painted: read again until the text is there.
+    deadline = time.monotonic() + 5
+    while True:
+        path = desk.screenshot("bad-dir-box", box)
+        read = " ".join(text for text, _, _ in harness.read_lines(path, "eng+rus"))
+        if "does not exist" in read or time.monotonic() >= deadline:
+            break
+        time.sleep(0.3)
     desk.check("does not exist" in read and "<b>" in read,
                f"the message box reads {read!r} ({path})")
-    desk.xdotool("windowactivate", "--sync", box)
-    desk.key("Return")
+    _, _, width, height = desk.geometry(box)
+    desk.click(box, width - 50, height - 19)  # "OK", at the bottom right
     desk.wait_window_gone(box, 10)
     program.wait_exit(10)
 
@@ -123,37 +129,54 @@ def start_notepad(desk, args, prefix):
     window = desk.wait_until("Notepad", lambda: next(
         (w for w in desk.visible_windows() if "note" in (desk.x.name(w) or "").lower()), None),
         30, program=program)
-    desk.click(window, 200, 200)
-    desk.xdotool("type", "--delay", 80, "abc")
-    desk.check(notepad_text(desk, window, note, program) == "abc", "'abc' was not typed")
-    return window, note
+    text = notepad_text(desk, window, note, ["ctrl+a", "a", "b", "c"], program)
+    desk.check(text == "abc", f"Notepad has {text!r} after typing 'abc'")
+    return window
 
 
-def notepad_text(desk, window, note, program):
-    """What Notepad holds, saved into its file."""
-    os.truncate(note, 0)
-    desk.key("ctrl+s")
+def notepad_text(desk, window, note, keys, program):
+    """What Notepad holds, saved into its file, after a click into it and the keys. A window
+    just shown may miss the first keys: it is tried again."""
+    for _ in range(3):
+        os.truncate(note, 0)
+        desk.click(window, 100, 100)  # beside the message window
+        desk.key(*keys, "ctrl+s")
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            with open(note, "rb") as f:
+                text = f.read()
+            if text:
+                return text.decode("utf-16" if text[:2] in (b"\xff\xfe", b"\xfe\xff")
+                                   else "utf-8-sig")
+            time.sleep(0.2)
+    desk.fail("Notepad saved nothing")
+    return None
 
-    def saved():
-        with open(note, "rb") as f:
-            return f.read() or None
-    text = desk.wait_until("Notepad's file saved", saved, 10, program=program)
-    return text.decode("utf-16" if text[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8-sig")
 
-
-def check_minimised(desk, notepad, note, own, program):
-    """Notepad is minimised and has nothing more than "abc"; the program's own windows stay."""
+def check_minimised(desk, notepad, own, program):
+    """Notepad is minimised; the program's own windows stay."""
     state = desk.wait_until("Notepad minimised", lambda: (lambda s: s if minimised(s) else None)(
         window_state(desk, notepad)), 10, program=program)
     log(f"Notepad: WM_STATE {state[0]}, _NET_WM_STATE {state[1]}")
     desk.stays("the program's own windows in view",
                lambda: all(desk.x.viewable(w) and not minimised(window_state(desk, w))
                            for w in own), 1)
-    # Back on screen, Notepad saves what it has.
-    desk.xdotool("windowmap", "--sync", notepad)
-    desk.xdotool("windowactivate", "--sync", notepad)
-    text = notepad_text(desk, notepad, note, program)
-    desk.check(text == "abc", f"Notepad has {text!r}, not 'abc'")
+
+
+def check_nothing_typed(desk, notepad, program):
+    """Notepad, back on screen, reads "abc" and nothing more (read by OCR: a window that Wine
+    minimised and the window manager showed again takes no keys)."""
+    desk.xdotool("windowactivate", notepad)
+    desk.wait_until("Notepad back", lambda: not minimised(window_state(desk, notepad)), 10)
+    # The first line's text is followed by the scroll bar's arrow, which reads as a letter.
+    deadline = time.monotonic() + 5
+    while True:
+        path = desk.screenshot("notepad-after", notepad)
+        firsts = [text.split()[0] for text, _, _ in harness.read_lines(path, "eng")]
+        if "abc" in firsts or time.monotonic() >= deadline:
+            break
+        time.sleep(0.3)
+    desk.check("abc" in firsts, f"Notepad's lines begin {firsts}, none with 'abc' alone ({path})")
     desk.xdotool("windowminimize", notepad)
 
 
@@ -182,7 +205,7 @@ def scenario(desk, args):
                f"--version printed {out!r} into its console (status {status})")
     check_list_file(desk, args, prefix)
     check_bad_folder(desk, args, prefix)
-    notepad, note = start_notepad(desk, args, prefix)
+    notepad = start_notepad(desk, args, prefix)
 
     recorded = os.path.join(args.out, "shutdown")
     os.makedirs(recorded)
@@ -199,7 +222,7 @@ def scenario(desk, args):
     log(f"message window {time.monotonic() - started:.1f} s after the start")
     alarmkit.check_message(desk, window, "message", LINES)
     off = desk.wait_window(alarmkit.OFF_TITLE, 10, size=alarmkit.OFF_SIZE, program=program)
-    check_minimised(desk, notepad, note, [window, off], program)
+    check_minimised(desk, notepad, [window, off], program)
     desk.screenshot("desktop-alarm")
     desk.click(off, *alarmkit.OFF_SHUT_DOWN)
     started_file = os.path.join(recorded, "started")
@@ -210,6 +233,7 @@ def scenario(desk, args):
     desk.check(program.running(), "the program ended")
     desk.wait_window_gone(off, 5)  # the countdown ends with the request
     alarmkit.close_signal_window(desk, window)
+    check_nothing_typed(desk, notepad, program)
 
     # Wine's explorer.exe docks the icon into the X11 tray as a window of its own.
     icon = desk.wait_until("tray icon", lambda: (desk.tray_icons(TRAY_CLASS) or [None])[0], 30,
