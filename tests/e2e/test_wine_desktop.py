@@ -227,7 +227,8 @@ def scenario(desk, args):
     desk.click(off, *alarmkit.OFF_SHUT_DOWN)
     started_file = os.path.join(recorded, "started")
     desk.wait_until("the replacement of the shutdown request",
-                    lambda: os.path.exists(started_file), 20, program=program)
+                    lambda: os.path.exists(started_file) and os.path.getsize(started_file),
+                    20, program=program)
     with open(started_file) as f:
         desk.check(f.read() == "start:1:now\n", "the replacement got other arguments")
     desk.check(program.running(), "the program ended")
