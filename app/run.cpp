@@ -15,19 +15,37 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
 namespace {
 
-// Whether the command line asks for a mode that only prints (or for an error message): those
-// need no display. Option names are ASCII, so the raw arguments tell that much; their values
-// are read later from QCoreApplication::arguments(), which on Windows keeps every character.
+// Whether the command line asks for a mode that only prints (or for an error message where it
+// can be printed): those need no display. Option names are ASCII, so the raw arguments tell
+// that much; their values are read later from QCoreApplication::arguments(), which on Windows
+// keeps every character.
 bool PrintsOnly(int argc, char **argv)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const CommandLine cl = ParseCommandLine(args);
-    return cl.help || cl.version || cl.list || !cl.error.isEmpty();
+    return cl.help || cl.version || cl.list ||
+           (!cl.error.isEmpty() && ParentConsole().reaches(stderr));
+}
+
+// An error that ends the start. Printed where there is somewhere to print it; a program
+// started from a shortcut has no console, and shows it in a message box instead.
+int StartFailed(const QString &error, int status)
+{
+    const ParentConsole console;
+    if (console.reaches(stderr)) {
+        console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
+        return status;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Klokkavard"), error, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // a path may hold anything
+    box.exec();
+    return status;
 }
 
 // --help, --version, --list, or an error in the command line: printed, with no display.
@@ -70,13 +88,11 @@ int RunTrayProgram(int argc, char **argv)
     QApplication app(argc, argv);
     // The desktop entry's name: shells find the program's name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
-    QString error;
-    const std::optional<QString> dir =
-        ProgramDir(ParseCommandLine(QCoreApplication::arguments()).dir, &error);
-    if (!dir) {
-        ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
-        return 2;
-    }
+    const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
+    QString error = cl.error;
+    const std::optional<QString> dir = error.isEmpty() ? ProgramDir(cl.dir, &error) : std::nullopt;
+    if (!dir)
+        return StartFailed(error, 2);
     SingleInstance instance(*dir);
     switch (instance.claim()) {
     case SingleInstance::Claim::Claimed: // a lock held by something else is worth a word
@@ -86,8 +102,7 @@ int RunTrayProgram(int argc, char **argv)
     case SingleInstance::Claim::HandedOver: // the running program shows its window instead
         return 0;
     case SingleInstance::Claim::Unanswered:
-        ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(instance.why()));
-        return 1;
+        return StartFailed(instance.why(), 1);
     case SingleInstance::Claim::Unguarded:
         ParentConsole().print(stderr,
                               QStringLiteral("klokkavard: no lock file can be made, so nothing "

@@ -61,12 +61,11 @@ QStringList SingleInstance::lockFiles() const
     const QString own = InstanceLock::UsersOwnFolder();
     if (own.isEmpty())
         return {msgLock};
-    // The name stands for msg as it is on disk, whatever links lead there; for a msg that
-    // cannot be made, for the folder as named.
-    const QFileInfo msg(m_msgFolder);
-    QString folder = msg.canonicalFilePath();
+    // The name stands for msg as it is on disk, whatever links lead there and whatever letter
+    // case names it; for a msg that cannot be made, for the folder as named.
+    QString folder = InstanceLock::NameOnDisk(m_msgFolder);
     if (folder.isEmpty())
-        folder = QDir::cleanPath(msg.absoluteFilePath());
+        folder = QDir::cleanPath(QFileInfo(m_msgFolder).absoluteFilePath());
     const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1);
     return {
         QDir(own).filePath(

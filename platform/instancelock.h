@@ -35,6 +35,10 @@ public:
     // folder, or on Windows the user's local data folder for the program; empty when there is
     // none.
     static QString UsersOwnFolder();
+    // The existing folder or file `path` leads to, spelt as the file system keeps it: links
+    // resolved, and on Windows each name in the letter case on disk, whatever case `path`
+    // uses. Separators are "/". Empty when `path` does not exist.
+    static QString NameOnDisk(const QString &path);
 
 private:
     static constexpr long long kNoHandle = -1;

@@ -2,6 +2,7 @@
 #include "platform/instancelock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -83,4 +84,9 @@ bool InstanceLock::IsUsersOwnFile(const QString &path)
 QString InstanceLock::UsersOwnFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+QString InstanceLock::NameOnDisk(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
 }

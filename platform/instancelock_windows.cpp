@@ -2,6 +2,7 @@
 #include "platform/instancelock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <windows.h>
@@ -82,4 +83,34 @@ QString InstanceLock::UsersOwnFolder()
     // Not the runtime location, which on Windows is the user's home folder in plain view.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
+}
+
+QString InstanceLock::NameOnDisk(const QString &path)
+{
+    // Windows keeps a name in the case it was typed in (QFileInfo too); the open handle knows
+    // the case on disk.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {};
+    const HANDLE file = CreateFileW(QDir::toNativeSeparators(canonical).toStdWString().c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return canonical;
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()), 0);
+    if (length >= name.size()) {
+        name.resize(length);
+        length = GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= name.size())
+        return canonical;
+    QString onDisk = QString::fromWCharArray(name.data(), int(length));
+    // "\\?\C:\..." for a drive, "\\?\UNC\server\..." for a share.
+    if (onDisk.startsWith(QLatin1String("\\\\?\\UNC\\")))
+        onDisk = QLatin1String("\\\\") + onDisk.mid(8);
+    else if (onDisk.startsWith(QLatin1String("\\\\?\\")))
+        onDisk = onDisk.mid(4);
+    return QDir::fromNativeSeparators(onDisk);
 }

@@ -12,3 +12,8 @@ bool ParentConsole::print(FILE *stream, const QString &text) const
                size_t(bytes.size()) &&
            std::fflush(stream) == 0;
 }
+
+bool ParentConsole::reaches(FILE *) const
+{
+    return true;
+}

@@ -1,4 +1,4 @@
-// Windows: the shell's own keyboard shortcut and the shutdown program.
+// Windows: the shell's minimise-all, the shutdown program.
 #include "platform/platform.h"
 #include "platform/shutdowncommand.h"
 
@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <windows.h>
+
+#include <dwmapi.h>
+#include <shldisp.h>
 
 namespace {
 
@@ -20,20 +23,74 @@ public:
     bool iconLost() override { return false; }
 };
 
-constexpr BYTE kWindowsKey = 0x5B; // VK_LWIN
-constexpr BYTE kMKey = 0x4D;
+// The shell's own minimise-all, as its taskbar menu does it. False where there is no shell
+// that does it (none running, or one without it, as Wine's).
+bool ShellMinimisesAll()
+{
+    if (!FindWindowW(L"Shell_TrayWnd", nullptr))
+        return false;
+    // Qt has set up COM on this thread already; this only makes sure of it.
+    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellDispatch *shell = nullptr;
+    HRESULT done = CoCreateInstance(CLSID_Shell, nullptr, CLSCTX_INPROC_SERVER, IID_IShellDispatch,
+                                    reinterpret_cast<void **>(&shell));
+    if (SUCCEEDED(done)) {
+        done = shell->MinimizeAll();
+        shell->Release();
+    }
+    if (SUCCEEDED(init))
+        CoUninitialize();
+    return SUCCEEDED(done);
+}
+
+// Whether minimise-all leaves the window as it is: this program's own, hidden (also a window
+// the system keeps out of sight, as of an app in the background), already minimised, without
+// a minimise box, a tool window, one owned by another (it goes with its owner), the desktop
+// and the taskbar.
+bool StaysAsItIs(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() || !IsWindowVisible(window) || IsIconic(window) ||
+        GetWindow(window, GW_OWNER) || window == GetShellWindow() || window == GetDesktopWindow())
+        return true;
+    DWORD cloaked = 0;
+    if (SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) &&
+        cloaked)
+        return true;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (!(style & WS_MINIMIZEBOX) || (extended & WS_EX_TOOLWINDOW))
+        return true;
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    for (const wchar_t *shell :
+         {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"}) {
+        if (lstrcmpW(name, shell) == 0)
+            return true;
+    }
+    return false;
+}
+
+BOOL CALLBACK MinimiseWindow(HWND window, LPARAM)
+{
+    // Asynchronously: a hung program does not hold this one up.
+    if (!StaysAsItIs(window))
+        ShowWindowAsync(window, SW_MINIMIZE);
+    return TRUE;
+}
 
 class WindowsPlatform final : public Platform
 {
 public:
     void minimiseAllWindows() override
     {
-        // Windows key + M. The M key is never released, as the shortcut has always been sent.
-        // The shell minimises only windows that can be minimised: the alarm windows, frameless
-        // tool windows without a minimise box, stay in view, so nothing is shown again after.
-        keybd_event(kWindowsKey, 0, 0, 0);
-        keybd_event(kMKey, 0, 0, 0);
-        keybd_event(kWindowsKey, 0, KEYEVENTF_KEYUP, 0);
+        // No keys are sent: where no shell takes Windows key + M, the focused program would
+        // get an "m". The shell minimises only windows that can be minimised: the alarm
+        // windows, frameless tool windows without a minimise box, stay in view. Without the
+        // shell's call, the other programs' windows are minimised one by one.
+        if (!ShellMinimisesAll())
+            EnumWindows(MinimiseWindow, 0);
     }
 
     bool startShutdown() override

@@ -4,6 +4,7 @@
 // to lock lets the program run without the guard, never exit.
 
 #include "app/singleinstance.h"
+#include "reminders/remindertable.h"
 #include "tests/fakes/skips.h"
 #include "tests/unit/fullfilesystem.h"
 #include "tests/unit/permissionchecks.h"
@@ -215,33 +216,46 @@ void TestSingleInstance::lockFailures()
 
 void TestSingleInstance::sharedMsgFolder_data()
 {
-    // The second program folder: b, whose msg leads to a's, or a spelt otherwise.
+    // The second program folder: b, whose msg leads to Тесты/a's, or Тесты/a spelt otherwise;
+    // and whether msg's own lock can be had (where it cannot, the lock in the user's own
+    // folder is the one guard, and its name must stand for msg however it is spelt).
     QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("msgLock");
+    for (const bool msgLock : {true, false}) {
+        const char *const lock = msgLock ? "" : ", no lock in msg";
 #ifdef Q_OS_UNIX
-    QTest::newRow("b/msg is a link to a/msg") << QStringLiteral("b");
+        QTest::addRow("b/msg is a link to a/msg%s", lock) << QStringLiteral("b") << msgLock;
 #endif
 #ifdef Q_OS_WIN
-    QTest::newRow("a in capitals") << QStringLiteral("A");
+        QTest::addRow("in capitals%s", lock) << QStringLiteral("ТЕСТЫ/A") << msgLock;
+        QTest::addRow("in small letters%s", lock) << QStringLiteral("тесты/a") << msgLock;
 #endif
-    QTest::newRow("a by way of b") << QStringLiteral("b/../a");
+        QTest::addRow("by way of b%s", lock) << QStringLiteral("b/../Тесты/a") << msgLock;
+    }
 }
 
 void TestSingleInstance::sharedMsgFolder()
 {
     // Two program folders, one msg: whichever starts second hands over.
     QFETCH(QString, second);
+    QFETCH(bool, msgLock);
     QTemporaryDir dir;
     const QDir root(dir.path());
-    QVERIFY(root.mkpath(QStringLiteral("a/msg")) && root.mkdir(QStringLiteral("b")));
+    const QString first = root.filePath(QStringLiteral("Тесты/a"));
+    QVERIFY(root.mkpath(QStringLiteral("Тесты/a/msg")) && root.mkdir(QStringLiteral("b")));
 #ifdef Q_OS_UNIX
-    QVERIFY(QFile::link(root.filePath(QStringLiteral("a/msg")),
+    QVERIFY(QFile::link(QDir(first).filePath(QStringLiteral("msg")),
                         root.filePath(QStringLiteral("b/msg"))));
 #endif
-    SingleInstance first(root.filePath(QStringLiteral("a")));
-    QCOMPARE(first.claim(), SingleInstance::Claim::Claimed);
-    QVERIFY(first.holdsFolderLock());
-    QSignalSpy shown(&first, &SingleInstance::showRequested);
-    QCOMPARE(StartElsewhere(root.filePath(second)).claim, SingleInstance::Claim::HandedOver);
+    // A folder where msg's lock goes: no lock can be had there.
+    if (!msgLock)
+        QVERIFY(QDir().mkpath(MsgLockFile(MsgFolder(first))));
+    SingleInstance running(first);
+    QCOMPARE(running.claim(), SingleInstance::Claim::Claimed);
+    QCOMPARE(running.holdsFolderLock(), msgLock);
+    QSignalSpy shown(&running, &SingleInstance::showRequested);
+    const Start later = StartElsewhere(root.filePath(second));
+    QVERIFY2(later.claim == SingleInstance::Claim::HandedOver, qPrintable(later.why));
     QCOMPARE(shown.size(), 1);
 }
 
