@@ -1,5 +1,6 @@
 #include "scheduler/alarmwindows/signalwindow.h"
 
+#include "reminders/soundfile.h"
 #include "scheduler/alarmwindows/alarmwindow.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "scheduler/sound/soundplayer.h"
