@@ -19,10 +19,14 @@ enum class Message : int
     ConfirmDelete = 1, // "Вы действительно хотите удалить запись…", Да deletes
     DriveNotReady = 2, // "Нет доступа к …", Ok moves the drive list on
     ConfirmExit = 3, // "Вы действительно хотите выйти…", Да ends the program
-    NothingToDelete = 9, // "Удаление невозможно…"
-    NothingToEdit = 10,  // "Невозможно редактировать запись…"
-    SaveFailed = 11,     // "Не удалось сохранить запись…"
-    PathNotStorable = 12 // "Невозможно выбрать этот файл…"
+    NothingToDelete = 9,  // "Удаление невозможно…"
+    NothingToEdit = 10,   // "Невозможно редактировать запись…"
+    SaveFailed = 11,      // "Не удалось сохранить запись…"
+    PathNotStorable = 12, // "Невозможно выбрать этот файл…"
+    // Ok in the editor asks these before saving; Сохранить saves, Исправить goes back.
+    NoSuchDay = 13,       // "…такого дня нет в календаре"
+    MomentPassed = 14,    // "…дата и время уже прошли"
+    SoundFileMissing = 15 // "…сработает без звука"
 };
 
 // One entry of the catalogue of confirmations and errors.
