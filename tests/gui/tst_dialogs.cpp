@@ -89,6 +89,22 @@ void TestDialogs::catalogue_data()
         << QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть знаки, "
                           "которые нельзя сохранить в записи.")
         << QStringList{QStringLiteral("Ok")};
+    const QStringList saveOrFix{QStringLiteral("Сохранить"), QStringLiteral("Исправить")};
+    QTest::newRow("13 no such day")
+        << Message::NoSuchDay << QString() << QStringLiteral("Klokkavard")
+        << QStringLiteral("Эта запись никогда не сработает: такого дня нет в календаре.\r\n"
+                          "Сохранить всё равно?")
+        << saveOrFix;
+    QTest::newRow("14 moment passed")
+        << Message::MomentPassed << QString() << QStringLiteral("Klokkavard")
+        << QStringLiteral("Эта запись больше никогда не сработает: дата и время уже прошли.\r\n"
+                          "Сохранить всё равно?")
+        << saveOrFix;
+    QTest::newRow("15 sound file missing")
+        << Message::SoundFileMissing << QString() << QStringLiteral("Klokkavard")
+        << QStringLiteral("Эта запись сработает без звука: файл звука не выбран или не найден.\r\n"
+                          "Сохранить всё равно?")
+        << saveOrFix;
 }
 
 void TestDialogs::catalogue()
