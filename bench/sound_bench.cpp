@@ -4,6 +4,7 @@
 // "load <module loaded> player <player made> first <output under way> second <the second
 // sound's own time>", or says why it could not.
 // Usage: sound_bench MODULE SOUND_FILE
+#include "reminders/soundfile.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "scheduler/sound/soundplayer.h"
 

@@ -25,6 +25,12 @@ CatalogueMessage CatalogueEntry(Message message, const QString &subject)
     const QString ok = QStringLiteral("Ok");
     const QString error = QStringLiteral("Ошибка");
     const QString product = QStringLiteral("Klokkavard");
+    // The editor's questions before a save that will not do what the reminder is for.
+    const auto saveAnyway = [&](const QString &why) {
+        return CatalogueMessage{MessageIcon::Error, product,
+                                why + QStringLiteral("\r\nСохранить всё равно?"),
+                                QStringLiteral("Сохранить"), QStringLiteral("Исправить")};
+    };
     switch (message) {
     case Message::ConfirmDelete:
         return {MessageIcon::SheetCross, product,
@@ -64,6 +70,15 @@ CatalogueMessage CatalogueEntry(Message message, const QString &subject)
                     QStringLiteral("\".\r\n\r\nВозможно, это не звуковой файл, он повреждён "
                                    "или в системе нет нужного звукового модуля."),
                 ok, QString()};
+    case Message::NoSuchDay:
+        return saveAnyway(
+            QStringLiteral("Эта запись никогда не сработает: такого дня нет в календаре."));
+    case Message::MomentPassed:
+        return saveAnyway(
+            QStringLiteral("Эта запись больше никогда не сработает: дата и время уже прошли."));
+    case Message::SoundFileMissing:
+        return saveAnyway(
+            QStringLiteral("Эта запись сработает без звука: файл звука не выбран или не найден."));
     }
     return {MessageIcon::Error, error, QString(), ok, QString()};
 }

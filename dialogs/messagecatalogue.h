@@ -23,7 +23,11 @@ enum class Message : int
     NothingToEdit = 10,   // "Невозможно редактировать запись…"
     SaveFailed = 11,      // "Не удалось сохранить запись…"
     PathNotStorable = 12, // "Невозможно выбрать этот файл…"
-    SoundDoesNotPlay = 13 // "Не удаётся воспроизвести файл…", in the sound browser
+    SoundDoesNotPlay = 13, // "Не удаётся воспроизвести файл…", in the sound browser
+    // Ok in the editor asks these before saving; Сохранить saves, Исправить goes back.
+    NoSuchDay = 14,       // "…такого дня нет в календаре"
+    MomentPassed = 15,    // "…дата и время уже прошли"
+    SoundFileMissing = 16 // "…сработает без звука"
 };
 
 // One entry of the catalogue of confirmations and errors.

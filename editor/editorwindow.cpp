@@ -6,6 +6,7 @@
 #include "reminders/reminderfile.h"
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
+#include "reminders/rules.h"
 #include "reminders/schedulewording.h"
 #include "resources/pictures.h"
 
@@ -231,7 +232,7 @@ void EditorWindow::buildButtons()
     m_browseButton->setEnabled(false);
     connect(m_browseButton, &QPushButton::clicked, this, &EditorWindow::browseClicked);
     m_buttons = addOkCancelButtons(3060, 4230, 5100);
-    connect(m_buttons[0], &QPushButton::clicked, this, &EditorWindow::okClicked);
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { askOrSave(0); });
 }
 
 // Tab goes through the window as it reads: the fields, the date and the time choices, the
@@ -471,7 +472,43 @@ void EditorWindow::setSoundPath(const QString &path)
     m_soundPath->setText(path);
 }
 
-void EditorWindow::okClicked()
+void EditorWindow::askOrSave(int from)
+{
+    if (from <= 0) {
+        if (const auto never = WhyNeverRings(m_state, m_clock.now())) {
+            ask(never->why == NeverRings::NoSuchDay ? Message::NoSuchDay : Message::MomentPassed,
+                fieldOf(never->fault), 1);
+            return;
+        }
+    }
+    if (from <= 1 && SoundNeverPlays(m_state, m_soundPath->text(), m_programDir)) {
+        ask(Message::SoundFileMissing, m_soundPath, 2);
+        return;
+    }
+    save();
+}
+
+void EditorWindow::ask(Message message, QWidget *fault, int next)
+{
+    m_fault = fault;
+    m_messages.ShowMessage(message, this, QString(), [self = QPointer(this), next] {
+        if (self) {
+            self->m_fault = nullptr;
+            self->askOrSave(next);
+        }
+    });
+}
+
+EditorField *EditorWindow::fieldOf(qint16 EditorState::*value) const
+{
+    for (int i = 0; i < 5; ++i) {
+        if (kFields[i].value == value)
+            return m_fields[i];
+    }
+    return m_fields[Day];
+}
+
+void EditorWindow::save()
 {
     const QString message = m_messageText->text();
     const QString soundPath = m_soundPath->text();
@@ -528,6 +565,16 @@ bool EditorWindow::focusNextPrevChild(bool next)
         }
     }
     return false;
+}
+
+// Back from a question with Исправить, the keyboard is on what is to be put right.
+void EditorWindow::changeEvent(QEvent *event)
+{
+    ChromeWindow::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_fault) {
+        m_fault->setFocus(Qt::OtherFocusReason);
+        m_fault = nullptr;
+    }
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chrome/windowchrome.h"
+#include "dialogs/messagecatalogue.h"
 #include "editor/editorcontrols.h"
 #include "reminders/editorstate.h"
 
@@ -11,7 +12,6 @@
 #include <span>
 
 class Clock;
-class MessageCatalogue;
 class QButtonGroup;
 class QLineEdit;
 
@@ -50,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -88,7 +89,13 @@ private:
     void resetDateAndTime();
     void showValues();
 
-    void okClicked();
+    // Ok asks first about a reminder that can never ring, then about one that can never
+    // sound, starting at question `from` (0 or 1); Сохранить goes on to the next one, and
+    // after the last the reminder is saved.
+    void askOrSave(int from);
+    void ask(Message message, QWidget *fault, int next);
+    EditorField *fieldOf(qint16 EditorState::*value) const;
+    void save();
     void browseClicked();
 
     EditorState &m_state;
@@ -109,4 +116,6 @@ private:
     const Clock &m_clock;
     QString m_fileName; // the file being edited
     bool m_saved = false;
+    // Where the keyboard goes when the user comes back from a question to put it right.
+    QPointer<QWidget> m_fault;
 };

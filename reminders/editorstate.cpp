@@ -3,6 +3,7 @@
 #include "reminders/filewords.h"
 #include "reminders/reminderfile.h"
 #include "reminders/rules.h"
+#include "reminders/soundfile.h"
 
 namespace {
 
@@ -44,4 +45,9 @@ EditorState EditorStateFromRead(const ReminderRead &read, qint16 year, QString *
         }
     }
     return state;
+}
+
+bool SoundNeverPlays(const EditorState &state, const QString &soundPath, const QString &programDir)
+{
+    return state.SoundChoice[0] && LocalSoundFile(programDir, soundPath).isEmpty();
 }

@@ -43,3 +43,8 @@ struct EditorState
 // not say (or holds no number for) stays so. Sections repeated in the file each have their say.
 EditorState EditorStateFromRead(const ReminderRead &read, qint16 year, QString *message,
                                 QString *soundPath);
+
+// Whether "Есть" is chosen with a path that names no file to play: none, a missing file, a
+// folder or anything else that is no regular file (taken as the alarm takes it, a relative
+// path under `programDir`).
+bool SoundNeverPlays(const EditorState &state, const QString &soundPath, const QString &programDir);

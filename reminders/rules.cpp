@@ -6,6 +6,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,6 +95,49 @@ QString WriteMinute(const EditorState &s)
 QString WriteTime(const EditorState &s)
 {
     return WriteHour(s) + u':' + WriteMinute(s);
+}
+
+// The days the date rules reach. A day and month is there when a leap year has it: 29
+// February rings in leap years. Where no day is, the month is at fault when it is none, else
+// the day (also for 29 February of a year that is no leap year).
+DayReach NoDay(const EditorState &s)
+{
+    const bool month = s.EditMonth >= 1 && s.EditMonth <= 12;
+    return {false, {}, month ? &EditorState::EditDay : &EditorState::EditMonth};
+}
+DayReach FixedDateReach(const EditorState &s)
+{
+    const QDate day(s.EditYear, s.EditMonth, s.EditDay);
+    if (!day.isValid()) {
+        DayReach none = NoDay(s);
+        if (QDate(2000, s.EditMonth, s.EditDay).isValid() && !(s.EditMonth == 2 && s.EditDay == 29))
+            none.fault = &EditorState::EditYear; // a year the calendar does not have
+        return none;
+    }
+    return {true, day, nullptr};
+}
+DayReach DayMonthReach(const EditorState &s)
+{
+    return QDate(2000, s.EditMonth, s.EditDay).isValid() ? DayReach() : NoDay(s);
+}
+DayReach OnlyDayReach(const EditorState &s)
+{
+    return s.EditDay >= 1 && s.EditDay <= 31 ? DayReach()
+                                             : DayReach{false, {}, &EditorState::EditDay};
+}
+
+// The last minute of a day that the time rules reach.
+QTime FixedTimeReach(const EditorState &s)
+{
+    return QTime(s.EditHour, s.EditMinute);
+}
+QTime OnlyHourReach(const EditorState &s)
+{
+    return QTime(s.EditHour, 59);
+}
+QTime OnlyMinReach(const EditorState &s)
+{
+    return QTime(23, s.EditMinute);
 }
 
 // Both the tick and the start-up count Saturday and Sunday as the weekend.
@@ -189,20 +234,25 @@ std::optional<TimeDue> RunDue(const QString &, const MinuteTexts &)
     return std::nullopt;
 }
 
-// word, table code, takes a value, at start-up, wording, due test, editor's numbers in and out
+// word, table code, takes a value, at start-up, wording, due test, editor's numbers in and out,
+// what the editor's numbers reach
 const std::array<DateRule, kDateRuleCount> kDateRules{{
-    {{}, {}, false, false, FixedDateText, FixedDateDue, ReadDate, WriteDate},
-    {u"day&month"_s, u"d.m"_s, true, false, DayMonthText, DayMonthDue, ReadDayMonth, WriteDayMonth},
-    {u"only_day"_s, u"d."_s, true, false, OnlyDayText, OnlyDayDue, ReadDay, WriteDay},
-    {u"always"_s, u"a."_s, false, false, AlwaysText, AlwaysDue, nullptr, nullptr},
-    {u"workingdays"_s, u"w.d"_s, false, false, WorkingDaysText, WorkingDaysDue, nullptr, nullptr},
-    {u"weekend"_s, u"w."_s, false, false, WeekendText, WeekendDue, nullptr, nullptr},
+    {{}, {}, false, false, FixedDateText, FixedDateDue, ReadDate, WriteDate, FixedDateReach},
+    {u"day&month"_s, u"d.m"_s, true, false, DayMonthText, DayMonthDue, ReadDayMonth, WriteDayMonth,
+     DayMonthReach},
+    {u"only_day"_s, u"d."_s, true, false, OnlyDayText, OnlyDayDue, ReadDay, WriteDay, OnlyDayReach},
+    {u"always"_s, u"a."_s, false, false, AlwaysText, AlwaysDue, nullptr, nullptr, nullptr},
+    {u"workingdays"_s, u"w.d"_s, false, false, WorkingDaysText, WorkingDaysDue, nullptr, nullptr,
+     nullptr},
+    {u"weekend"_s, u"w."_s, false, false, WeekendText, WeekendDue, nullptr, nullptr, nullptr},
 }};
 const std::array<TimeRule, kTimeRuleCount> kTimeRules{{
-    {{}, {}, false, false, FixedTimeText, FixedTimeDue, ReadTime, WriteTime},
-    {u"only_hour"_s, u"oh"_s, true, false, OnlyHourText, OnlyHourDue, ReadHour, WriteHour},
-    {u"only_min"_s, u"om"_s, true, false, OnlyMinText, OnlyMinDue, ReadMinute, WriteMinute},
-    {u"run"_s, u"r"_s, false, true, RunText, RunDue, nullptr, nullptr},
+    {{}, {}, false, false, FixedTimeText, FixedTimeDue, ReadTime, WriteTime, FixedTimeReach},
+    {u"only_hour"_s, u"oh"_s, true, false, OnlyHourText, OnlyHourDue, ReadHour, WriteHour,
+     OnlyHourReach},
+    {u"only_min"_s, u"om"_s, true, false, OnlyMinText, OnlyMinDue, ReadMinute, WriteMinute,
+     OnlyMinReach},
+    {u"run"_s, u"r"_s, false, true, RunText, RunDue, nullptr, nullptr, nullptr},
 }};
 
 // The first entry is the fixed one, which no word or code names.
@@ -214,6 +264,22 @@ const R &Find(const std::array<R, N> &rules, const QString &text, QString R::*co
             return rules[i];
     }
     return rules[0];
+}
+
+// The rule of a group's first chosen member, or none.
+template <typename R, std::size_t N>
+const R *FirstChosen(const std::array<R, N> &rules, const std::array<bool, N> &chosen)
+{
+    const auto first = std::find(chosen.begin(), chosen.end(), true);
+    return first == chosen.end() ? nullptr : &rules[std::size_t(first - chosen.begin())];
+}
+
+// The first of year, month and day that is behind today's.
+qint16 EditorState::*DateFault(const QDate &day, const QDate &today)
+{
+    if (day.year() != today.year())
+        return &EditorState::EditYear;
+    return day.month() != today.month() ? &EditorState::EditMonth : &EditorState::EditDay;
 }
 
 } // namespace
@@ -258,4 +324,27 @@ bool DateRuleTakesValue(const QString &ruleLine)
 bool TimeRuleTakesValue(const QString &ruleLine)
 {
     return TimeRuleOfLine(ruleLine).takesValue;
+}
+
+std::optional<NeverRings> WhyNeverRings(const EditorState &state, const QDateTime &now)
+{
+    const DateRule *date = FirstChosen(kDateRules, state.DateChoice);
+    if (!date || !date->reach)
+        return std::nullopt;
+    const DayReach days = date->reach(state);
+    if (!days.someDay)
+        return NeverRings{NeverRings::NoSuchDay, days.fault};
+    const QDate today = now.date();
+    if (!days.onlyDay.isValid() || days.onlyDay > today)
+        return std::nullopt;
+    if (days.onlyDay < today)
+        return NeverRings{NeverRings::Past, DateFault(days.onlyDay, today)};
+    // Today: due until its last minute has gone by.
+    const TimeRule *time = FirstChosen(kTimeRules, state.TimeChoice);
+    const QTime last = time && time->reach ? time->reach(state) : QTime(23, 59);
+    const QTime minute(now.time().hour(), now.time().minute());
+    if (last >= minute)
+        return std::nullopt;
+    return NeverRings{NeverRings::Past, last.hour() < minute.hour() ? &EditorState::EditHour
+                                                                    : &EditorState::EditMinute};
 }

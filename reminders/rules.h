@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -48,9 +49,19 @@ struct TimeDue
     bool eachRealHour;
 };
 
+// The days a date rule rings on with the editor's values: whether the calendar has such a
+// day at all (no month has a 31 April), and the one day it is, for a rule that names one.
+struct DayReach
+{
+    bool someDay = true;
+    QDate onlyDay;
+    // The number at fault where no day is reached.
+    qint16 EditorState::*fault = nullptr;
+};
+
 // A rule's numbers are one text: the line itself for the fixed date or time, the value line
 // for a rule that takes one; a rule with neither has none.
-template <typename DueTest> struct Rule
+template <typename DueTest, typename Reach> struct Rule
 {
     QString word;    // the rule line in the file; empty for the fixed date or time
     QString code;    // the table's code; empty for the fixed one
@@ -61,6 +72,9 @@ template <typename DueTest> struct Rule
     // The editor's values from the numbers and back; none for a rule without numbers.
     void (*read)(EditorState &state, const QString &numbers);
     QString (*write)(const EditorState &state);
+    // What the editor's values reach (none for a rule that rings on every day, or at any
+    // time of one): the days of a date rule, the last minute of a day a time rule rings in.
+    Reach reach;
 
     bool fixed() const { return word.isEmpty(); }
     // One of the two texts handed in, not a copy: the tick asks this of every row.
@@ -77,8 +91,10 @@ template <typename DueTest> struct Rule
     QString lineOf(const QString &text) const { return fixed() ? text : word; }
 };
 
-using DateRule = Rule<bool (*)(const QString &numbers, const DayTexts &day)>;
-using TimeRule = Rule<std::optional<TimeDue> (*)(const QString &numbers, const MinuteTexts &now)>;
+using DateRule =
+    Rule<bool (*)(const QString &numbers, const DayTexts &day), DayReach (*)(const EditorState &)>;
+using TimeRule = Rule<std::optional<TimeDue> (*)(const QString &numbers, const MinuteTexts &now),
+                      QTime (*)(const EditorState &)>;
 
 // The rules in the order of the editor's groups: a rule's place is its member there.
 inline constexpr std::size_t kDateRuleCount = 6;
@@ -95,3 +111,17 @@ const TimeRule &TimeRuleOfCode(const QString &code);
 // Whether a rule line is followed by a value line in the file.
 bool DateRuleTakesValue(const QString &ruleLine);
 bool TimeRuleTakesValue(const QString &ruleLine);
+
+// Why a reminder with the editor's values can never ring by its date and time, and the number
+// at fault: no month has its day, or the one day it names is over at `now` (the present
+// minute still rings). The first chosen member of each group counts, as the writers save it.
+struct NeverRings
+{
+    enum Why
+    {
+        NoSuchDay,
+        Past
+    } why;
+    qint16 EditorState::*fault;
+};
+std::optional<NeverRings> WhyNeverRings(const EditorState &state, const QDateTime &now);

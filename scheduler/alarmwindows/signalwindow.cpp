@@ -1,6 +1,7 @@
 #include "scheduler/alarmwindows/signalwindow.h"
 
 #include "resources/pictures.h"
+#include "reminders/soundfile.h"
 #include "scheduler/alarmwindows/alarmwindow.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "scheduler/snoozes.h"

@@ -2,6 +2,8 @@
 """A reminder at 9:05 rings once in its minute, even when the reminders are loaded anew in
 that minute: its message window comes at 9:05 and is closed; a new reminder saved from the
 editor (which reloads the list) while the clock still shows 9:05 brings no second window.
+The new reminder's 01 января has gone by: Ok asks first, and nothing is written until
+"Сохранить".
 Screenshots are kept in the output folder."""
 
 import os
@@ -27,8 +29,8 @@ def scenario(desk, args):
     alarmkit.check_message(desk, window, "message", LINES)
     alarmkit.close_signal_window(desk, window)
 
-    # "Новая запись" from the icon's menu, and Ok at once: the new reminder is saved and the
-    # list loaded anew.
+    # "Новая запись" from the icon's menu, and Ok at once: 01 января has gone by, so the editor
+    # asks first; "Сохранить" saves the new reminder and the list is loaded anew.
     desk.act_on_tray_icon(program, desk.right_click,
                           lambda: (desk.popups(program.pid) or [None])[0], "menu")
     desk.key("Down", "Down", "Return")
@@ -36,7 +38,12 @@ def scenario(desk, args):
                               program)
     windowkit.settled(desk, editor)
     desk.click(editor, *windowkit.EDITOR_OK)
+    box = desk.wait_window("Klokkavard", 10, program.pid, windowkit.BOX_SIZE, program)
+    desk.screenshot("past-question", box)
     msg = os.path.join(directory, "msg")
+    desk.check([name for name in os.listdir(msg) if not name.startswith(".")] == ["0"],
+               "the editor wrote before the question was answered")
+    desk.click(box, *windowkit.YES_BUTTON)  # "Сохранить", where "Да" stands
     windowkit.wait_files(desk, msg, ["0", "1"], "new file msg/1")
     main = desk.wait_window(alarmkit.MAIN_TITLE, 10, program.pid, alarmkit.MAIN_SIZE, program)
     reloaded = time.monotonic() - started

@@ -94,6 +94,22 @@ void TestDialogs::catalogue_data()
         << QStringLiteral("Не удаётся воспроизвести файл \"сигнал.wav\".\r\n\r\nВозможно, это не "
                           "звуковой файл, он повреждён или в системе нет нужного звукового модуля.")
         << QStringList{QStringLiteral("Ok")};
+    const QStringList saveOrFix{QStringLiteral("Сохранить"), QStringLiteral("Исправить")};
+    QTest::newRow("14 no such day")
+        << Message::NoSuchDay << QString() << QStringLiteral("Klokkavard")
+        << QStringLiteral("Эта запись никогда не сработает: такого дня нет в календаре.\r\n"
+                          "Сохранить всё равно?")
+        << saveOrFix;
+    QTest::newRow("15 moment passed")
+        << Message::MomentPassed << QString() << QStringLiteral("Klokkavard")
+        << QStringLiteral("Эта запись больше никогда не сработает: дата и время уже прошли.\r\n"
+                          "Сохранить всё равно?")
+        << saveOrFix;
+    QTest::newRow("16 sound file missing")
+        << Message::SoundFileMissing << QString() << QStringLiteral("Klokkavard")
+        << QStringLiteral("Эта запись сработает без звука: файл звука не выбран или не найден.\r\n"
+                          "Сохранить всё равно?")
+        << saveOrFix;
 }
 
 void TestDialogs::catalogue()

@@ -83,6 +83,29 @@ struct EditorFixture
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QStringList files() const { return QDir(msgDir()).entryList(QDir::Files); }
+
+    // Answers Сохранить to each question Ok asks about a reminder that will never ring or
+    // never sound, and returns them in the order asked.
+    QList<Message> saveAnyway()
+    {
+        QList<Message> asked;
+        while (const std::optional<Message> shown = messages.shownMessage()) {
+            if (*shown != Message::NoSuchDay && *shown != Message::MomentPassed &&
+                *shown != Message::SoundFileMissing)
+                break;
+            asked << *shown;
+            messages.box()->findChild<QPushButton *>(QStringLiteral("Command1_0"))->click();
+        }
+        return asked;
+    }
+    // A sound file in the program directory, named as a reminder names it, relative to that.
+    QString soundFile()
+    {
+        QFile file(dir.filePath(QStringLiteral("s.wav")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("RIFF");
+        return QStringLiteral("s.wav");
+    }
 };
 
 void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton)
@@ -305,6 +328,11 @@ private slots:
     void okOnEditedReminderRewritesItsFile();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
+    void okAsksBeforeSavingWhatNeverRings_data();
+    void okAsksBeforeSavingWhatNeverRings();
+    void fixWritesNothingAndGoesToTheFault_data();
+    void fixWritesNothingAndGoesToTheFault();
+    void questionsAnswerTheKeys();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void textBoxesCutAtTheirLimit();
@@ -753,7 +781,7 @@ void TestEditor::okOnEditedReminderRewritesItsFile()
     EditorFixture f;
     f.writeFile(QStringLiteral("0"), {});
     QStringList lines{"[date]",     "always", "[time]",     "9:05", "[select]", "-",
-                      "[msg]",      "tea",    "[win_msg]",  "true", "[sound]",  "/s.wav",
+                      "[msg]",      "tea",    "[win_msg]",  "true", "[sound]",  f.soundFile(),
                       "[hide_win]", "false",  "[off_comp]", "true", "[end]",    kRule};
     f.writeFile(QStringLiteral("3"), lines);
     EditorWindow *e = f.openEdit(QStringLiteral("3"));
@@ -796,9 +824,10 @@ void TestEditor::failedSaveKeepsEverything()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     Click(picDownUp(e, 0));
+    Click(lblChDate(e, 3)); // "Ежедневно": no question before the save
     Click(picChSound(e, 0));
     Text1(e)->setText(QStringLiteral("do not lose me"));
-    Text2(e)->setText(QStringLiteral("/s.wav"));
+    Text2(e)->setText(f.soundFile());
     const QString before = Shown(e, f.state);
 
     Click(Command1(e, 0));
@@ -827,6 +856,197 @@ void TestEditor::failedSaveKeepsEverything()
     QCOMPARE(f.files(), QStringList{QStringLiteral("0")});
     QVERIFY(DecodeCp1251(f.fileBytes(QStringLiteral("0")))
                 .contains(QStringLiteral("[msg]\r\ndo not lose me\r\n")));
+}
+
+namespace {
+
+// Reminders that will never ring or never sound, as a file holds them (the date and time
+// lines; none: a new reminder as it opens, 01 января 0:00 of this year), and what Ok asks
+// about them in turn, each question with the control at fault. The clock reads 05.03.2026
+// 14:04:50; "<dir>" is the program directory.
+// With `fine`, also reminders that are asked nothing about.
+void AddDoubtfulRows(bool fine)
+{
+    QTest::addColumn<QStringList>("dateAndTime");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QList<Message>>("asked");
+    QTest::addColumn<QStringList>("faults");
+
+    const QList<Message> past{Message::MomentPassed};
+    const QList<Message> noDay{Message::NoSuchDay};
+    const QList<Message> noSound{Message::SoundFileMissing};
+    const QStringList fixedToday{"[date]", "05.03.2026", "[time]"};
+    QTest::newRow("new reminder, 01 января gone by")
+        << QStringList() << "off" << past << QStringList{"lblText_1"};
+    QTest::newRow("today, a minute ago")
+        << fixedToday + QStringList{"14:03"} << "off" << past << QStringList{"lblText_3"};
+    QTest::newRow("today, an hour ago")
+        << fixedToday + QStringList{"13:59"} << "off" << past << QStringList{"lblText_4"};
+    QTest::newRow("yesterday, at start-up") << QStringList{"[date]", "04.03.2026", "[time]", "run"}
+                                            << "off" << past << QStringList{"lblText_0"};
+    QTest::newRow("last year") << QStringList{"[date]", "31.12.2025", "[time]", "23:59"} << "off"
+                               << past << QStringList{"lblText_2"};
+    QTest::newRow("31 апреля") << QStringList{"[date]", "31.04.2026", "[time]", "9:00"} << "off"
+                               << noDay << QStringList{"lblText_0"};
+    QTest::newRow("29 февраля 2027") << QStringList{"[date]", "29.02.2027", "[time]", "9:00"}
+                                     << "off" << noDay << QStringList{"lblText_0"};
+    QTest::newRow("30 февраля every year")
+        << QStringList{"[date]", "day&month", "30.02", "[time]", "only_hour", "9"} << "off" << noDay
+        << QStringList{"lblText_0"};
+    QTest::newRow("Есть without a path") << QStringList{"[date]", "always", "[time]", "9:00"} << ""
+                                         << noSound << QStringList{"Text2"};
+    QTest::newRow("a missing sound file") << QStringList{"[date]", "always", "[time]", "9:00"}
+                                          << "<dir>/gone.wav" << noSound << QStringList{"Text2"};
+    QTest::newRow("a folder for a sound file") << QStringList{"[date]", "always", "[time]", "9:00"}
+                                               << "<dir>" << noSound << QStringList{"Text2"};
+    QTest::newRow("gone by and silent, one after the other")
+        << fixedToday + QStringList{"14:03"} << "<dir>/gone.wav" << past + noSound
+        << QStringList{"lblText_3", "Text2"};
+    if (!fine)
+        return;
+    QTest::newRow("fine: 29 февраля every year")
+        << QStringList{"[date]", "day&month", "29.02", "[time]", "9:00"} << "off"
+        << QList<Message>() << QStringList();
+    QTest::newRow("fine: today, this minute")
+        << fixedToday + QStringList{"14:04"} << "s.wav" << QList<Message>() << QStringList();
+    QTest::newRow("fine: today, this hour")
+        << QStringList{"[date]", "05.03.2026", "[time]", "only_hour", "14"} << "<dir>/s.wav"
+        << QList<Message>() << QStringList();
+    QTest::newRow("fine: every day, numbers gone by")
+        << QStringList{"[date]", "always", "[time]", "0:00"} << "off" << QList<Message>()
+        << QStringList();
+}
+
+// Opens the editor on the row's reminder, in msg/0, or on a new one; returns the file's bytes.
+EditorWindow *OpenDoubtful(EditorFixture &f, const QStringList &dateAndTime, QString sound,
+                           QByteArray *before)
+{
+    f.soundFile();
+    sound.replace(QStringLiteral("<dir>"), f.dir.path());
+    if (dateAndTime.isEmpty()) {
+        *before = QByteArray();
+        return f.openNew();
+    }
+    f.writeFile(QStringLiteral("0"), dateAndTime + Tail(QStringLiteral("x"), "true", sound));
+    *before = f.fileBytes(QStringLiteral("0"));
+    return f.openEdit(QStringLiteral("0"));
+}
+
+} // namespace
+
+// Each question names why, offers Сохранить and Исправить by their names, and keeps the
+// reminder unwritten until the last Сохранить; a reminder that is fine is saved at once.
+void TestEditor::okAsksBeforeSavingWhatNeverRings()
+{
+    QFETCH(QStringList, dateAndTime);
+    QFETCH(QString, sound);
+    QFETCH(QList<Message>, asked);
+
+    const QMap<Message, QString> why{
+        {Message::NoSuchDay, "Эта запись никогда не сработает: такого дня нет в календаре."},
+        {Message::MomentPassed, "Эта запись больше никогда не сработает: дата и время уже прошли."},
+        {Message::SoundFileMissing,
+         "Эта запись сработает без звука: файл звука не выбран или не найден."}};
+    EditorFixture f;
+    QByteArray before;
+    EditorWindow *e = OpenDoubtful(f, dateAndTime, sound, &before);
+    Click(Command1(e, 0));
+    for (Message question : asked) {
+        QCOMPARE(f.messages.shownMessage(), question);
+        QVERIFY(f.messages.isWaitingOn(e));
+        QVERIFY(!e->isEnabled());
+        MessageBoxWindow *box = f.messages.box();
+        QCOMPARE(Label2(box, 0)->text(), QStringLiteral("Klokkavard"));
+        QCOMPARE(Label1(box)->text(), why[question] + QStringLiteral("\nСохранить всё равно?"));
+        const QString names[2] = {QStringLiteral("Сохранить"), QStringLiteral("Исправить")};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(Command1(box, i)->isVisible());
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(Command1(box, i));
+            QVERIFY(button);
+            QCOMPARE(button->text(QAccessible::Name), names[i]);
+        }
+        QCOMPARE(f.saves, 0);
+        QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
+        Click(Command1(box, 0));
+    }
+    QCOMPARE(f.messages.shownMessage(), std::nullopt);
+    QCOMPARE(f.saves, 1);
+    QTRY_VERIFY(f.editor.isNull());
+    QCOMPARE(f.files(), QStringList{QStringLiteral("0")});
+    QVERIFY(f.fileBytes(QStringLiteral("0")) != before);
+}
+
+void TestEditor::okAsksBeforeSavingWhatNeverRings_data()
+{
+    AddDoubtfulRows(true);
+}
+
+void TestEditor::fixWritesNothingAndGoesToTheFault_data()
+{
+    AddDoubtfulRows(false);
+}
+
+// Исправить, at any question, goes back to the editor with the keyboard on what is at fault.
+void TestEditor::fixWritesNothingAndGoesToTheFault()
+{
+    QFETCH(QStringList, dateAndTime);
+    QFETCH(QString, sound);
+    QFETCH(QList<Message>, asked);
+    QFETCH(QStringList, faults);
+
+    for (int at = 0; at < asked.size(); ++at) {
+        EditorFixture f;
+        QByteArray before;
+        EditorWindow *e = OpenDoubtful(f, dateAndTime, sound, &before);
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        Command1(e, 1)->setFocus(); // anywhere but the control at fault
+        Click(Command1(e, 0));
+        for (int i = 0; i < at; ++i)
+            Click(Command1(f.messages.box(), 0));
+        QCOMPARE(f.messages.shownMessage(), asked[at]);
+        Click(Command1(f.messages.box(), 1));
+
+        QCOMPARE(f.messages.shownMessage(), std::nullopt);
+        QCOMPARE(f.saves, 0);
+        QCOMPARE(f.cancels, 0);
+        QVERIFY(e->isVisible() && e->isEnabled());
+        QCOMPARE(f.fileBytes(QStringLiteral("0")), before);
+        QCOMPARE(f.files().size(), dateAndTime.isEmpty() ? 0 : 1);
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(e, faults[at]));
+    }
+}
+
+// The question is answered by keys as every question of the program: Enter and Escape mean
+// Исправить, the safe answer; Tab and Space reach Сохранить.
+void TestEditor::questionsAnswerTheKeys()
+{
+    EditorFixture f;
+    EditorWindow *e = f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(e, Qt::Key_Return); // Ok
+        QCOMPARE(f.messages.shownMessage(), Message::MomentPassed);
+        MessageBoxWindow *box = f.messages.box();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QCOMPARE(QApplication::focusWidget(), Command1(box, 1));
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(f.messages.shownMessage(), std::nullopt);
+        QCOMPARE(f.saves, 0);
+        // The window manager gives the editor the keyboard back; the month is where it goes.
+        QCOMPARE(e->focusWidget(), lblText(e, 1));
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        QTRY_COMPARE(QApplication::focusWidget(), lblText(e, 1));
+    }
+    QTest::keyClick(e, Qt::Key_Return);
+    MessageBoxWindow *box = f.messages.box();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Command1(box, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(f.saves, 1);
+    QCOMPARE(f.files().size(), 1);
 }
 
 void TestEditor::cancelWritesNothing_data()
@@ -927,6 +1147,7 @@ void TestEditor::longValuesFromAFileStayWhole()
     QCOMPARE(Text1(e)->text().size(), typedInto(message));
 
     Click(Command1(e, 0));
+    QCOMPARE(f.saveAnyway(), QList<Message>{Message::SoundFileMissing});
     QCOMPARE(f.saves, 1);
     const QString saved = DecodeCp1251(f.fileBytes(QStringLiteral("0")));
     QVERIFY(saved.contains(QStringLiteral("\r\n[sound]\r\n") + Text2(e)->text() + "\r\n"));
@@ -1081,6 +1302,7 @@ void TestEditor::textBoxesTakeOnlyCodePage1251()
     QCOMPARE(box == u"Text1" ? Text1(e)->text() : Text2(e)->text(), kept);
 
     Click(Command1(e, 0));
+    QCOMPARE(f.saveAnyway(), (QList<Message>{Message::MomentPassed, Message::SoundFileMissing}));
     QCOMPARE(f.saves, 1);
     const QByteArray saved = f.fileBytes(f.files().value(0));
     QCOMPARE(SectionLine(saved, box == u"Text1" ? "[msg]" : "[sound]"),
@@ -1426,6 +1648,8 @@ void TestEditor::enterIsOkOutsideTheMessage()
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key_Return);
+    // The date gone by and the missing sound are asked about first.
+    QCOMPARE(f.saveAnyway().size(), saves * 2);
     QCOMPARE(f.saves, saves);
     QCOMPARE(f.files().size(), saves);
 }

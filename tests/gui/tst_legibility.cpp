@@ -205,7 +205,7 @@ void TestLegibility::everyTextWhole_data()
     QTest::newRow("sound browser") << Shown::SoundBrowser << 0;
     QTest::newRow("about") << Shown::About << 0;
     QTest::newRow("about, address lit") << Shown::AboutAddressLit << 0;
-    for (int number : {1, 2, 3, 9, 10, 11, 12, 13})
+    for (int number : {1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16})
         QTest::addRow("message %d", number) << Shown::MessageBox << number;
     QTest::newRow("alarm message") << Shown::Signal << 0;
     QTest::newRow("shutdown countdown") << Shown::Shutdown << 0;

@@ -719,6 +719,8 @@ void TestMainWindow::deleteQuestionKeepsItsFile()
     TrayAction("mnuNew")->trigger();
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor);
+    if (save) // "Ежедневно": a reminder Ok saves without a question
+        QTest::mouseClick(lblChDate(editor, 3), Qt::LeftButton);
     QTest::mouseClick(Command1(editor, save ? 0 : 1), Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     QVERIFY(!w->isEnabled());
@@ -804,6 +806,8 @@ void TestMainWindow::exitAnsweredWhileEditorOpen()
     QTest::mouseClick(Command1(w, 0), Qt::LeftButton); // a disabled window takes no click
     QCOMPARE(app.editorWindow(), editor.data());
 
+    if (save) // "Ежедневно": a reminder Ok saves without a question
+        QTest::mouseClick(lblChDate(editor, 3), Qt::LeftButton);
     QTest::mouseClick(Command1(editor, save ? 0 : 1), Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     QVERIFY(w->isEnabled());
@@ -894,6 +898,10 @@ void TestMainWindow::newReminderSavedShowsNewLine()
     QPointer<EditorWindow> editor = app.editorWindow();
     QVERIFY(editor);
     QTest::mouseClick(Command1(editor, 0), Qt::LeftButton); // Ok with the defaults
+    // 01 января has gone by: nothing is written before "Сохранить".
+    QCOMPARE(app.messages().shownMessage(), Message::MomentPassed);
+    QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("1"))));
+    QTest::mouseClick(Command1(app.messages().box(), 0), Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     QVERIFY(QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral("1"))));
     MainWindow *w = app.mainWindow();
