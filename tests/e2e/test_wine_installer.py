@@ -69,6 +69,23 @@ def scenario(desk, args):
     subprocess.run([harness.find_tool("wineboot"), "--init"], env=wine_env(desk, prefix),
                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120, check=True)
     log(f"Wine prefix made in {time.monotonic() - started:.1f} s")
+    # One Wine server and its services for all the steps, rather than a new one for each.
+    subprocess.run([harness.find_tool("wineserver"), "-p"], env=wine_env(desk, prefix),
+                   stdin=subprocess.DEVNULL, capture_output=True, timeout=30, check=True)
+    try:
+        steps(desk, args, prefix)
+    finally:
+        subprocess.run([harness.find_tool("wineserver"), "-k"], env=wine_env(desk, prefix),
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+
+
+def ended(desk, prefix):
+    """Ends the program; true once there was none left to end."""
+    status, _ = run_wine(desk, prefix, ["taskkill", "/F", "/IM", "klokkavard.exe"])
+    return status != 0
+
+
+def steps(desk, args, prefix):
 
     started = time.monotonic()
     status, out = run_wine(desk, prefix, [args.exe, "/S", "/AUTOSTART"], timeout=120)
@@ -113,14 +130,12 @@ def scenario(desk, args):
 
     # As a desktop's menu starts a shortcut of Wine's.
     started = time.monotonic()
-    program = desk.start_program([harness.find_tool("wine"), "start", "/wait", "/unix", links[0]],
-                                 name="klokkavard", env=wine_env(desk, prefix))
-    window = desk.wait_window(alarmkit.SIGNAL_TITLE, 60, size=alarmkit.SIGNAL_SIZE,
-                              program=program)
+    desk.start_program([harness.find_tool("wine"), "start", "/unix", links[0]],
+                       name="klokkavard", env=wine_env(desk, prefix))
+    window = desk.wait_window(alarmkit.SIGNAL_TITLE, 60, size=alarmkit.SIGNAL_SIZE)
     log(f"message window {time.monotonic() - started:.1f} s after the start")
     alarmkit.check_message(desk, window, "message", LINES)
-    desk.wait_until("tray icon", lambda: (desk.tray_icons(TRAY_CLASS) or [None])[0], 30,
-                           program=program)
+    desk.wait_until("tray icon", lambda: (desk.tray_icons(TRAY_CLASS) or [None])[0], 30)
     desk.screenshot("desktop-installed")
 
     # In place (_?=), the uninstaller's status is the answer.
@@ -128,8 +143,7 @@ def scenario(desk, args):
                                           "_?=" + target.rsplit("\\", 1)[0]])
     desk.check(status != 0 and os.path.isfile(exe),
                f"the uninstaller removed a running program (status {status})")
-    run_wine(desk, prefix, ["taskkill", "/F", "/IM", "klokkavard.exe"])
-    desk.wait_until("the program's end", lambda: not program.running(), 20)
+    desk.wait_until("the program's end", lambda: ended(desk, prefix), 60)
 
     started = time.monotonic()
     status, out = run_wine(desk, prefix, [os.path.join(folder, "uninstall.exe"), "/S"])

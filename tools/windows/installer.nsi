@@ -41,10 +41,14 @@ Var AllUsers
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+; Only for the user's own installation: started from an installer run as administrator, the
+; program could make msg in Program Files, writable by that administrator alone.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -121,6 +125,19 @@ Section /o "Запускать при входе в систему" SecAutostart
         WriteRegStr HKCU "${RUN_KEY}" "${NAME}" '"$INSTDIR\${EXE}"'
     ${EndIf}
 SectionEnd
+
+Function FinishShow
+    ${If} $AllUsers == 1
+        SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+        ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+    ${EndIf}
+FunctionEnd
+
+Function StartProgram
+    ${If} $AllUsers == 0
+        Exec '"$INSTDIR\${EXE}"'
+    ${EndIf}
+FunctionEnd
 
 ; After the sections, whose numbers it uses.
 Function .onInit
