@@ -13,16 +13,28 @@ import os
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 import alarmkit
 import harness
 from harness import log
-from test_wine_desktop import TRAY_CLASS, run_wine, wine_env
+from test_wine_desktop import TRAY_CLASS, wine_env
 
 LINES = ["Полить цветы"]
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Klokkavard"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+
+
+def run_wine(desk, prefix, argv, timeout=60):
+    """Runs a Windows program to its end; returns its status and output. The output goes
+    through a file: the Wine server's services, which stay, would hold a pipe open."""
+    with tempfile.TemporaryFile() as out:
+        status = subprocess.run([harness.find_tool("wine"), *argv], env=wine_env(desk, prefix),
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
+                                timeout=timeout).returncode
+        out.seek(0)
+        return status, out.read().decode("utf-8", errors="replace")
 
 
 def shortcut_target(path):
@@ -69,14 +81,18 @@ def scenario(desk, args):
     subprocess.run([harness.find_tool("wineboot"), "--init"], env=wine_env(desk, prefix),
                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120, check=True)
     log(f"Wine prefix made in {time.monotonic() - started:.1f} s")
-    # One Wine server and its services for all the steps, rather than a new one for each.
-    subprocess.run([harness.find_tool("wineserver"), "-p"], env=wine_env(desk, prefix),
-                   stdin=subprocess.DEVNULL, capture_output=True, timeout=30, check=True)
+    # One Wine server and its services for all the steps, rather than a new one for each;
+    # it goes on in the background, so none of its output is waited for.
+    for option in ("-w", "-p"):
+        subprocess.run([harness.find_tool("wineserver"), option], env=wine_env(desk, prefix),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60, check=True)
     try:
         steps(desk, args, prefix)
     finally:
         subprocess.run([harness.find_tool("wineserver"), "-k"], env=wine_env(desk, prefix),
-                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
 
 
 def ended(desk, prefix):
@@ -154,7 +170,9 @@ def steps(desk, args, prefix):
     log(f"uninstalled in {time.monotonic() - started:.1f} s")
     left = sorted(os.path.relpath(os.path.join(d, f), folder)
                   for d, _, files in os.walk(folder) for f in files)
-    desk.check(left == ["msg/0"] and os.path.isfile(kept),
+    # msg is the user's, with the program's own lock and signal files in it.
+    desk.check("msg/0" in left and all(p.startswith("msg/") for p in left)
+               and os.path.isfile(kept),
                f"after uninstalling, left in the program's folder: {left}; the data folder's "
                f"reminder {'kept' if os.path.isfile(kept) else 'gone'}")
     desk.check(not os.path.exists(links[0]), "the Start-menu shortcut is still there")

@@ -141,8 +141,14 @@ FunctionEnd
 
 ; After the sections, whose numbers it uses.
 Function .onInit
+    ; Program Files for everyone, unless /D named a folder.
+    StrCpy $2 0
+    ${If} $INSTDIR == "$LOCALAPPDATA\Programs\${NAME}"
+        StrCpy $2 1
+    ${EndIf}
     Call ChooseScope
     ${If} $AllUsers == 1
+    ${AndIf} $2 == 1
         StrCpy $INSTDIR "$PROGRAMFILES64\${NAME}"
     ${EndIf}
     ${GetParameters} $0
