@@ -3,6 +3,7 @@
 # The documents Debian asks of every package go to share/doc/klokkavard with the man page;
 # they are installed by `cmake --install` as well.
 include(GNUInstallDirs)
+set(KLOKKAVARD_DEB_RELEASE 1)
 set(deb_dir ${CMAKE_BINARY_DIR}/debian)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/klokkavard)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${deb_dir}/copyright @ONLY)
@@ -27,14 +28,17 @@ set(CPACK_PACKAGE_VENDOR "${KLOKKAVARD_AUTHOR}")
 set(CPACK_PACKAGE_CONTACT "${KLOKKAVARD_AUTHOR} <${KLOKKAVARD_SUPPORT_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "alarm clock and reminders in the notification area")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Klokkavard lives in the notification area (tray) and, at the times its reminders name,\n"
-    "shows their messages, plays their sounds, minimises the windows or shuts the computer\n"
-    "down. Its windows speak Russian.")
+    "Klokkavard lives in the notification area (tray) and, at the times its\n"
+    "reminders name, shows their messages, plays their sounds, minimises the\n"
+    "windows or shuts the computer down. Its windows speak Russian.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Packaged apart from the sources, so a Debian revision: klokkavard_2.0.0-1_amd64.deb, with
+# changelog.Debian.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KLOKKAVARD_DEB_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

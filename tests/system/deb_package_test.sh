@@ -23,11 +23,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 version=$(dpkg-deb -f "$deb" Version)
+upstream=${version%-*}
 echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, version $version"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
 # Errors fail; the warnings left are listed in README ("Install on Debian").
-lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
 cat "$work/lintian"
 if grep -q '^E:' "$work/lintian"; then fail "lintian reports errors"; fi
 
@@ -47,7 +48,7 @@ run() { env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 KLOKKAVARD_SHUT
     /usr/bin/klokkavard "$@"; }
 mkdir "$work/home"
 out=$(run --version)
-[ "$out" = "klokkavard $version" ] || fail "--version printed '$out'"
+[ "$out" = "klokkavard $upstream" ] || fail "--version printed '$out'"
 run --help | grep -qxF "Sound module: /usr/lib/klokkavard/klokkavard_sound.so" ||
     fail "the installed program does not find its sound module"
 bash "$src/tests/system/list_golden_test.sh" "$src/tests/system/golden" \
