@@ -101,6 +101,17 @@ FunctionEnd
 
 Section "Klokkavard" SecProgram
     SectionIn RO
+    ; Over an installation whose program runs, its files could not be replaced.
+    ${If} ${FileExists} "$INSTDIR\${EXE}"
+        ClearErrors
+        FileOpen $0 "$INSTDIR\${EXE}" a
+        ${If} ${Errors}
+            MessageBox MB_ICONSTOP|MB_OK "Закройте Klokkavard (значок в области уведомлений) и повторите установку." /SD IDOK
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+        FileClose $0
+    ${EndIf}
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
     CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0 \
