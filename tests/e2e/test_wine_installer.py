@@ -102,7 +102,6 @@ def ended(desk, prefix):
 
 
 def steps(desk, args, prefix):
-
     started = time.monotonic()
     status, out = run_wine(desk, prefix, [args.exe, "/S", "/AUTOSTART"], timeout=120)
     log(f"installed in {time.monotonic() - started:.1f} s")
@@ -138,11 +137,14 @@ def steps(desk, args, prefix):
     reminder = os.path.join(directory, "msg", "0")
     with open(reminder, "wb") as f:
         f.write(alarmkit.reminder_file("run", "\n".join(LINES)))
-    data = os.path.join(profile, "AppData", "Local", "klokkavard", "msg")
-    os.makedirs(data, exist_ok=True)
-    kept = os.path.join(data, "0")
-    with open(kept, "wb") as f:
-        f.write(alarmkit.reminder_file("run", "Другая папка"))
+    # A reminder in the data folder too, unless that is the folder in use.
+    data = os.path.join(profile, "AppData", "Local", "klokkavard")
+    kept = reminder
+    if os.path.realpath(directory) != os.path.realpath(data):
+        os.makedirs(os.path.join(data, "msg"), exist_ok=True)
+        kept = os.path.join(data, "msg", "0")
+        with open(kept, "wb") as f:
+            f.write(alarmkit.reminder_file("run", "Другая папка"))
 
     # As a desktop's menu starts a shortcut of Wine's.
     started = time.monotonic()
@@ -166,7 +168,8 @@ def steps(desk, args, prefix):
     desk.check(status == 0, f"the uninstaller ended with status {status}: {out!r}")
     # The uninstaller runs on as a copy of itself, so that it can remove its own file.
     desk.wait_until("the uninstaller's end",
-                    lambda: not os.path.exists(os.path.join(folder, "uninstall.exe")), 60)
+                    lambda: registry_value(desk, prefix, UNINSTALL_KEY, "DisplayName") is None,
+                    60, interval=1)
     log(f"uninstalled in {time.monotonic() - started:.1f} s")
     left = sorted(os.path.relpath(os.path.join(d, f), folder)
                   for d, _, files in os.walk(folder) for f in files)
@@ -176,9 +179,8 @@ def steps(desk, args, prefix):
                f"after uninstalling, left in the program's folder: {left}; the data folder's "
                f"reminder {'kept' if os.path.isfile(kept) else 'gone'}")
     desk.check(not os.path.exists(links[0]), "the Start-menu shortcut is still there")
-    desk.check(registry_value(desk, prefix, UNINSTALL_KEY, "DisplayName") is None and
-               registry_value(desk, prefix, RUN_KEY, "Klokkavard") is None,
-               "the uninstall entry or the Run key is still there")
+    desk.check(registry_value(desk, prefix, RUN_KEY, "Klokkavard") is None,
+               "the Run key is still there")
 
 
 if __name__ == "__main__":
