@@ -14,7 +14,8 @@ Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
-SetCompressor /SOLID lzma
+; zlib: made and unpacked several times faster than LZMA, for a quarter more size.
+SetCompressor zlib
 
 !include MUI2.nsh
 !include LogicLib.nsh
