@@ -28,9 +28,12 @@ echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, version $version"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
 # Errors fail; the warnings left are listed in README ("Install on Debian").
-lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
+status=0
+lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || status=$?
 cat "$work/lintian"
-if grep -q '^E:' "$work/lintian"; then fail "lintian reports errors"; fi
+if [ $status -ne 0 ] || grep -q '^E:' "$work/lintian"; then
+    fail "lintian found errors or could not run (status $status)"
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" --no-install-recommends \
     install "$deb" >"$work/apt" 2>&1 || { cat "$work/apt"; fail "apt-get install"; }
