@@ -47,4 +47,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # which dpkg-shlibdeps finds), and GStreamer loads its elements at run time: reading WAV and
 # MP3 files and the PulseAudio output are in plugins-good, no library names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+# cpack packs what was built and does not look over every target again first (nor does
+# `make install`): build, then pack.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
