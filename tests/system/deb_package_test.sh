@@ -39,16 +39,21 @@ DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" --no-install-recommen
     install "$deb" >"$work/apt" 2>&1 || { cat "$work/apt"; fail "apt-get install"; }
 dpkg -L klokkavard | sort >"$work/files"
 for f in /usr/bin/klokkavard /usr/lib/klokkavard/klokkavard_sound.so \
-    /usr/share/applications/klokkavard.desktop /usr/share/icons/hicolor/scalable/apps/klokkavard.svg \
-    /usr/share/icons/hicolor/16x16/apps/klokkavard.png /usr/share/icons/hicolor/256x256/apps/klokkavard.png \
+    /usr/share/applications/klokkavard.desktop \
+    /usr/share/icons/hicolor/scalable/apps/klokkavard.svg \
+    /usr/share/icons/hicolor/16x16/apps/klokkavard.png \
+    /usr/share/icons/hicolor/256x256/apps/klokkavard.png \
     /usr/share/doc/klokkavard/copyright /usr/share/doc/klokkavard/changelog.Debian.gz \
-    /usr/share/doc/klokkavard/examples/klokkavard-autostart.desktop /usr/share/man/man1/klokkavard.1.gz; do
+    /usr/share/doc/klokkavard/examples/klokkavard-autostart.desktop \
+    /usr/share/man/man1/klokkavard.1.gz; do
     grep -qxF "$f" "$work/files" && [ -f "$f" ] || fail "$f is not installed by the package"
 done
 
 # The installed program, with a bare environment as a menu starts it.
-run() { env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 KLOKKAVARD_SHUTDOWN_COMMAND=none \
-    /usr/bin/klokkavard "$@"; }
+run() {
+    env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 KLOKKAVARD_SHUTDOWN_COMMAND=none \
+        /usr/bin/klokkavard "$@"
+}
 mkdir "$work/home"
 out=$(run --version)
 [ "$out" = "klokkavard $upstream" ] || fail "--version printed '$out'"
@@ -60,7 +65,9 @@ bash "$src/tests/system/list_golden_test.sh" "$src/tests/system/golden" \
 
 DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" purge klokkavard >"$work/apt" 2>&1 ||
     { cat "$work/apt"; fail "apt-get purge"; }
-dpkg-query -W -f='${Status}' klokkavard 2>/dev/null | grep -q 'ok installed' && fail "still installed"
+if dpkg-query -W -f='${Status}' klokkavard 2>/dev/null | grep -q 'ok installed'; then
+    fail "still installed after purge"
+fi
 left=()
 while read -r path; do
     # Folders such as /usr/share/man/man1 are the system's; the package's own are below.

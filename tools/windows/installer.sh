@@ -13,8 +13,8 @@ version=$(sed -n 's/^project(Klokkavard VERSION \([0-9.]*\).*/\1/p' "$here/../..
 
 # The lists of files, as NSIS macros: paths relative to the folder, with Windows separators.
 files=$build_dir/klokkavard-files.nsh
-mapfile -t dirs < <(cd "$folder" && find . -mindepth 1 -type d -not -path './msg' -not -path './msg/*' |
-    sed 's|^\./||' | sort)
+mapfile -t dirs < <(cd "$folder" &&
+    find . -mindepth 1 -type d -not -path './msg' -not -path './msg/*' | sed 's|^\./||' | sort)
 mapfile -t names < <(cd "$folder" && find . -type f -not -path './msg/*' | sed 's|^\./||' | sort)
 {
     echo '!macro InstallFiles'
