@@ -83,11 +83,11 @@ def scenario(desk, args):
     log(f"Wine prefix made in {time.monotonic() - started:.1f} s")
     # One Wine server and its services for all the steps, rather than a new one for each;
     # it goes on in the background, so none of its output is waited for.
-    for option in ("-w", "-p"):
-        subprocess.run([harness.find_tool("wineserver"), option], env=wine_env(desk, prefix),
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60, check=True)
     try:
+        for option in ("-w", "-p"):
+            subprocess.run([harness.find_tool("wineserver"), option], env=wine_env(desk, prefix),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60, check=True)
         steps(desk, args, prefix)
     finally:
         subprocess.run([harness.find_tool("wineserver"), "-k"], env=wine_env(desk, prefix),
