@@ -23,6 +23,8 @@ test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl
     dosfstools fusefat
     # Only the test that holds the installed SVG icon against the drawn one.
     qt6-svg-dev
+    # The Debian package checked by lintian; the Windows installer made by makensis.
+    lintian nsis
     # The Windows build (tools/windows/) and its tests under Wine.
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine wine64 zip)
 

@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test (unit, window and end-to-end); then
 # builds again with AddressSanitizer and UndefinedBehaviorSanitizer (./build-asan, or
 # $ASAN_BUILD_DIR) and runs the unit and window tests there. Any sanitizer report fails.
-# Last, cross-builds for Windows (./build-windows, with klokkavard-windows-x64.zip) and runs
-# the Windows tests under Wine.
+# Between the two, makes the Debian package and tries it on this system (installs, runs,
+# purges: tests/system/deb_package_test.sh). Last, cross-builds for Windows (./build-windows,
+# with klokkavard-windows-x64.zip and the installer) and runs the Windows tests under Wine.
 #
 # Every test must run: one that skips because this machine lacks something (mounting a file
 # system, ptrace, a time zone) fails instead. At the end, also after a failure, every skip of
@@ -39,6 +40,14 @@ export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt:print_suppre
 
 bash tools/build.sh
 run_tests normal "${BUILD_DIR:-build}"
+
+# The Debian package, installed into this very system and purged again: never side by side
+# with other tests.
+deb_started=$SECONDS
+rm -f "${BUILD_DIR:-build}"/klokkavard_*.deb
+(cd "${BUILD_DIR:-build}" && cpack -G DEB >/dev/null)
+bash tests/system/deb_package_test.sh "${BUILD_DIR:-build}"/klokkavard_*_amd64.deb "$root"
+echo "Debian package test: $((SECONDS - deb_started)) s"
 
 asan_dir="${ASAN_BUILD_DIR:-build-asan}"
 BUILD_DIR="$asan_dir" BUILD_TYPE=Debug bash tools/build.sh -DKLOKKAVARD_SANITIZE=ON

@@ -33,8 +33,9 @@ CONSOLE_PARENT = os.environ.get("KLOKKAVARD_WINE_CONSOLE_PARENT", "")
 
 def wine_env(desk, prefix, path=""):
     env = desk.base_env()
-    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-               WINEPATH=path)
+    # No menu entries on the real desktop for the prefix's shortcuts either.
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", WINEPATH=path)
     # Wine gives Windows programs WINEQT_* as QT_*; the harness's QT_QPA_PLATFORM is not theirs.
     env.pop("QT_QPA_PLATFORM", None)
     return env

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the program and its tests for 64-bit Windows into ./build-windows (or
 # $WINDOWS_BUILD_DIR) with MinGW-w64 and Qt 6.4.2 for Windows, then lays out the portable
-# folder klokkavard-windows-x64 there and zips it as klokkavard-windows-x64.zip.
+# folder klokkavard-windows-x64 there and zips it as klokkavard-windows-x64.zip; last makes
+# the installer klokkavard-setup-<version>.exe from that folder (tools/windows/installer.sh).
 #
 # Qt for Windows comes from qt6.4.2-mingw-w64.tar.xz in $KLOKKAVARD_TOOLCHAINS, or else in
 # ../shared/toolchains beside the project's folder (or beside the folder it was cloned
@@ -98,3 +99,4 @@ while [ ${#pending[@]} -gt 0 ]; do
 done
 (cd "$build_dir" && zip -qr klokkavard-windows-x64.zip klokkavard-windows-x64)
 echo "Windows build: $folder.zip ($(du -h "$folder.zip" | cut -f1))"
+bash tools/windows/installer.sh "$build_dir"
