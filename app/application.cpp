@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
+#include "app/programdirectory.h"
 #include "app/trayicon.h"
 #include "chrome/windowchrome.h"
 #include "dialogs/aboutwindow.h"
@@ -17,6 +18,7 @@
 #include "scheduler/scheduler.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -73,6 +75,13 @@ void Application::Start(bool msgLocked)
         RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
     Load();
     m_noTray->start();
+}
+
+void Application::tellRemindersCopied(const CopiedReminders &copied)
+{
+    const bool all = copied.kept.isEmpty() && copied.failed.isEmpty();
+    m_messages->ShowMessage(all ? Message::RemindersCopied : Message::RemindersPartlyCopied,
+                            nullptr, QDir::toNativeSeparators(copied.to));
 }
 
 void Application::Load(bool keepShown)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AboutWindow;
+struct CopiedReminders;
 class EditorWindow;
 class FiredStore;
 class SoundBrowserWindow;
@@ -58,6 +59,8 @@ public:
     EditorWindow *editorWindow() const;
     EditorState &editorState() { return m_editorState; }
 
+    // Says that the reminders beside the executable were copied into the data folder.
+    void tellRemindersCopied(const CopiedReminders &copied);
     // Reads the msg folder into the table and the main list.
     void LoadReminders();
     // Rewrites the file of list line `index` with its check-box state; true exactly when the

@@ -37,8 +37,11 @@ int RunPrintingMode(int argc, char **argv)
     const QCoreApplication app(argc, argv);
     const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
     QString error = cl.error;
+    CopiedReminders copied;
     const std::optional<QString> dir =
-        error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error) : std::nullopt;
+        error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error, &copied) : std::nullopt;
+    if (copied.any())
+        console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(copied.describe()));
     if (!error.isEmpty()) {
         console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;
@@ -71,8 +74,9 @@ int RunTrayProgram(int argc, char **argv)
     // The desktop entry's name: shells find the program's name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
     QString error;
+    CopiedReminders copied;
     const std::optional<QString> dir =
-        ProgramDir(ParseCommandLine(QCoreApplication::arguments()).dir, &error);
+        ProgramDir(ParseCommandLine(QCoreApplication::arguments()).dir, &error, &copied);
     if (!dir) {
         ParentConsole().print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;
@@ -110,6 +114,8 @@ int RunTrayProgram(int argc, char **argv)
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &klokkavard,
                      [&klokkavard] { klokkavard.quitProgram(); });
     klokkavard.Start(instance.holdsFolderLock());
+    if (copied.any())
+        klokkavard.tellRemindersCopied(copied);
     return app.exec();
 }
 

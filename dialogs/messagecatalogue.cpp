@@ -58,6 +58,22 @@ CatalogueMessage CatalogueEntry(Message message, const QString &subject)
                 QStringLiteral("Невозможно выбрать этот файл, т.к. в его имени или пути есть "
                                "знаки, которые нельзя сохранить в записи."),
                 ok, QString()};
+    case Message::RemindersCopied:
+        return {MessageIcon::DriveWarning, product,
+                QStringLiteral("Папка программы закрыта для записи, поэтому записи теперь "
+                               "хранятся в папке ") +
+                    subject + QStringLiteral(". Записи из папки программы скопированы туда."),
+                ok, QString()};
+    case Message::RemindersPartlyCopied:
+        return {MessageIcon::DriveWarning, product,
+                QStringLiteral("Папка программы закрыта для записи, поэтому записи теперь "
+                               "хранятся в папке ") +
+                    subject +
+                    QStringLiteral(". Не все записи из папки программы скопированы туда: "
+                                   "запись, чьё имя там уже занято, не заменена, и запись, "
+                                   "которую не удалось скопировать, осталась только в папке "
+                                   "программы."),
+                ok, QString()};
     }
     return {MessageIcon::Error, error, QString(), ok, QString()};
 }

@@ -19,10 +19,14 @@ enum class Message : int
     ConfirmDelete = 1, // "Вы действительно хотите удалить запись…", Да deletes
     DriveNotReady = 2, // "Нет доступа к …", Ok moves the drive list on
     ConfirmExit = 3, // "Вы действительно хотите выйти…", Да ends the program
-    NothingToDelete = 9, // "Удаление невозможно…"
-    NothingToEdit = 10,  // "Невозможно редактировать запись…"
-    SaveFailed = 11,     // "Не удалось сохранить запись…"
-    PathNotStorable = 12 // "Невозможно выбрать этот файл…"
+    NothingToDelete = 9,  // "Удаление невозможно…"
+    NothingToEdit = 10,   // "Невозможно редактировать запись…"
+    SaveFailed = 11,      // "Не удалось сохранить запись…"
+    PathNotStorable = 12, // "Невозможно выбрать этот файл…"
+    // Our own: the program's folder cannot be written, and its reminders were copied into the
+    // data folder, the subject; all of them, or not all.
+    RemindersCopied = 13,
+    RemindersPartlyCopied = 14
 };
 
 // One entry of the catalogue of confirmations and errors.
@@ -35,7 +39,8 @@ struct CatalogueMessage
     QString secondButton; // empty for one-button messages
 };
 
-// `subject` is the quoted list line of ConfirmDelete and the drive of DriveNotReady.
+// `subject` is the quoted list line of ConfirmDelete, the drive of DriveNotReady and the
+// folder of RemindersCopied and RemindersPartlyCopied.
 CatalogueMessage CatalogueEntry(Message message, const QString &subject = QString());
 
 // The program's own message box. The box is modeless; its owner is disabled while it is up.
