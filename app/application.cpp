@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/programdirectory.h"
+#include "app/qttranslation.h"
 #include "app/trayicon.h"
 #include "chrome/windowchrome.h"
 #include "dialogs/aboutwindow.h"
@@ -19,11 +20,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTranslator>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
-    : m_programDir(programDir), m_clock(clock), m_platform(platform)
+    : m_qtTexts(std::make_unique<QTranslator>()), m_programDir(programDir), m_clock(clock),
+      m_platform(platform)
 {
+    if (LoadQtTranslation(*m_qtTexts))
+        QCoreApplication::installTranslator(m_qtTexts.get());
     quitProgram = [] { QCoreApplication::exit(0); };
     if (!actions) {
         m_ownActions = std::make_unique<WindowAlarmActions>(platform, programDir);

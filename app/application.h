@@ -21,6 +21,7 @@ class MainWindow;
 class MessageCatalogue;
 class Platform;
 class Scheduler;
+class QTranslator;
 class TrayIcon;
 
 // The program's state and its windows, handed to every window; tests build a fresh one
@@ -101,6 +102,8 @@ private:
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
 
+    // Qt's own texts in Russian, while this application runs.
+    std::unique_ptr<QTranslator> m_qtTexts;
     QString m_programDir;
     const Clock &m_clock;
     QTimer *m_tick = nullptr; // "Timer1"
