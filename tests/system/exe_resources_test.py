@@ -81,10 +81,11 @@ def main():
     info = b"".join(found.get(RT_VERSION, {}).values())
     fixed = info.find(struct.pack("<I", 0xFEEF04BD))
     numbers = struct.unpack_from("<8xIIII", info, fixed) if fixed >= 0 else ()
-    shown = ".".join(str(n) for pair in numbers[:2] for n in (pair >> 16, pair & 0xFFFF))
+    shown = [".".join(str(n) for word in numbers[i:i + 2] for n in (word >> 16, word & 0xFFFF))
+             for i in (0, 2)] if numbers else []
     wanted = ".".join((version.split(".") + ["0"] * 4)[:4])
-    results.append(check("the file and product version numbers", shown == wanted + "." + wanted,
-                         f"'{shown}', expected {wanted} twice"))
+    results.append(check("the file and product version numbers", shown == [wanted, wanted],
+                         f"{shown}, expected {wanted} twice"))
     for key in ("FileVersion", "ProductVersion"):
         text = (key + "\0").encode("utf-16-le")
         at = info.find(text)
