@@ -69,10 +69,8 @@ CatalogueMessage CatalogueEntry(Message message, const QString &subject)
                 QStringLiteral("Папка программы закрыта для записи, поэтому записи теперь "
                                "хранятся в папке ") +
                     subject +
-                    QStringLiteral(". Не все записи из папки программы скопированы туда: "
-                                   "запись, чьё имя там уже занято, не заменена, и запись, "
-                                   "которую не удалось скопировать, осталась только в папке "
-                                   "программы."),
+                    QStringLiteral(". Не все записи скопированы туда: остальные остались в "
+                                   "папке программы."),
                 ok, QString()};
     }
     return {MessageIcon::Error, error, QString(), ok, QString()};
