@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
+#include "app/programdirectory.h"
+#include "app/qttranslation.h"
 #include "app/trayicon.h"
 #include "chrome/windowchrome.h"
 #include "dialogs/aboutwindow.h"
@@ -17,11 +19,16 @@
 #include "scheduler/scheduler.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
-    : m_programDir(programDir), m_clock(clock), m_platform(platform)
+    : m_qtTexts(std::make_unique<QTranslator>()), m_programDir(programDir), m_clock(clock),
+      m_platform(platform)
 {
+    if (LoadQtTranslation(*m_qtTexts))
+        QCoreApplication::installTranslator(m_qtTexts.get());
     quitProgram = [] { QCoreApplication::exit(0); };
     WindowAlarmActions *windows = nullptr;
     if (!actions) {
@@ -82,6 +89,13 @@ void Application::Start(bool msgLocked)
     // Once a start: a load after a save rings only what was saved (editorDone).
     m_scheduler->CheckStartupReminders();
     m_noTray->start();
+}
+
+void Application::tellRemindersCopied(const CopiedReminders &copied)
+{
+    const bool all = copied.kept.isEmpty() && copied.failed.isEmpty();
+    m_messages->ShowMessage(all ? Message::RemindersCopied : Message::RemindersPartlyCopied,
+                            nullptr, QDir::toNativeSeparators(copied.to));
 }
 
 void Application::Load(bool keepShown)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AboutWindow;
+struct CopiedReminders;
 class EditorWindow;
 class FiredStore;
 class SoundBrowserWindow;
@@ -20,6 +21,7 @@ class MainWindow;
 class MessageCatalogue;
 class Platform;
 class Scheduler;
+class QTranslator;
 class SoundModule;
 class StateStore;
 class TrayIcon;
@@ -60,6 +62,8 @@ public:
     EditorWindow *editorWindow() const;
     EditorState &editorState() { return m_editorState; }
 
+    // Says that the reminders beside the executable were copied into the data folder.
+    void tellRemindersCopied(const CopiedReminders &copied);
     // Reads the msg folder into the table and the main list.
     void LoadReminders();
     // Rewrites the file of list line `index` with its check-box state; true exactly when the
@@ -101,6 +105,8 @@ private:
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
 
+    // Qt's own texts in Russian, while this application runs.
+    std::unique_ptr<QTranslator> m_qtTexts;
     QString m_programDir;
     const Clock &m_clock;
     QTimer *m_tick = nullptr; // "Timer1"

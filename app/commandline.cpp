@@ -5,6 +5,7 @@
 #include "reminders/remindertable.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 CommandLine ParseCommandLine(const QStringList &arguments)
@@ -23,7 +24,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         QStringLiteral("dir"),
         QStringLiteral("Program directory: the folder that holds msg (default: the "
                        "executable's folder, or the user's data folder for the program "
-                       "when msg cannot be kept there)."),
+                       "when msg cannot be written there; reminders beside the executable "
+                       "are then copied into it once)."),
         QStringLiteral("PATH"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"),
@@ -75,8 +77,8 @@ int PrintReminderList(const QString &programDir, const ParentConsole &console)
     // The window shows such a folder as an empty list; here an empty output would hide why.
     const QString msg = MsgFolder(programDir);
     if (!QFileInfo(msg).isDir()) {
-        console.print(stderr,
-                      QStringLiteral("klokkavard: cannot create the folder %1.\n").arg(msg));
+        console.print(stderr, QStringLiteral("klokkavard: cannot create the folder %1.\n")
+                                  .arg(QDir::toNativeSeparators(msg)));
         return 2;
     }
     QString out;

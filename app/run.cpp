@@ -55,8 +55,11 @@ int RunPrintingMode(int argc, char **argv)
     const QCoreApplication app(argc, argv);
     const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
     QString error = cl.error;
+    CopiedReminders copied;
     const std::optional<QString> dir =
-        error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error) : std::nullopt;
+        error.isEmpty() && !cl.version ? ProgramDir(cl.dir, &error, &copied) : std::nullopt;
+    if (copied.any())
+        console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(copied.describe()));
     if (!error.isEmpty()) {
         console.print(stderr, QStringLiteral("klokkavard: %1\n").arg(error));
         return 2;
@@ -90,7 +93,9 @@ int RunTrayProgram(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("klokkavard"));
     const CommandLine cl = ParseCommandLine(QCoreApplication::arguments());
     QString error = cl.error;
-    const std::optional<QString> dir = error.isEmpty() ? ProgramDir(cl.dir, &error) : std::nullopt;
+    CopiedReminders copied;
+    const std::optional<QString> dir =
+        error.isEmpty() ? ProgramDir(cl.dir, &error, &copied) : std::nullopt;
     if (!dir)
         return StartFailed(error, 2);
     SingleInstance instance(*dir);
@@ -125,6 +130,8 @@ int RunTrayProgram(int argc, char **argv)
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &klokkavard,
                      [&klokkavard] { klokkavard.quitProgram(); });
     klokkavard.Start(instance.holdsFolderLock());
+    if (copied.any())
+        klokkavard.tellRemindersCopied(copied);
     return app.exec();
 }
 

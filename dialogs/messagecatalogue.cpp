@@ -79,6 +79,20 @@ CatalogueMessage CatalogueEntry(Message message, const QString &subject)
     case Message::SoundFileMissing:
         return saveAnyway(
             QStringLiteral("Эта запись сработает без звука: файл звука не выбран или не найден."));
+    case Message::RemindersCopied:
+        return {MessageIcon::DriveWarning, product,
+                QStringLiteral("Папка программы закрыта для записи, поэтому записи теперь "
+                               "хранятся в папке ") +
+                    subject + QStringLiteral(". Записи из папки программы скопированы туда."),
+                ok, QString()};
+    case Message::RemindersPartlyCopied:
+        return {MessageIcon::DriveWarning, product,
+                QStringLiteral("Папка программы закрыта для записи, поэтому записи теперь "
+                               "хранятся в папке ") +
+                    subject +
+                    QStringLiteral(". Не все записи скопированы туда: остальные остались в "
+                                   "папке программы."),
+                ok, QString()};
     }
     return {MessageIcon::Error, error, QString(), ok, QString()};
 }

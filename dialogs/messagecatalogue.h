@@ -27,7 +27,11 @@ enum class Message : int
     // Ok in the editor asks these before saving; Сохранить saves, Исправить goes back.
     NoSuchDay = 14,       // "…такого дня нет в календаре"
     MomentPassed = 15,    // "…дата и время уже прошли"
-    SoundFileMissing = 16 // "…сработает без звука"
+    SoundFileMissing = 16, // "…сработает без звука"
+    // Our own: the program's folder cannot be written, and its reminders were copied into the
+    // data folder, the subject; all of them, or not all.
+    RemindersCopied = 17,
+    RemindersPartlyCopied = 18
 };
 
 // One entry of the catalogue of confirmations and errors.
@@ -40,8 +44,8 @@ struct CatalogueMessage
     QString secondButton; // empty for one-button messages
 };
 
-// `subject` is the quoted list line of ConfirmDelete, the drive of DriveNotReady and the file
-// name of SoundDoesNotPlay.
+// `subject` is the quoted list line of ConfirmDelete, the drive of DriveNotReady, the file
+// name of SoundDoesNotPlay and the folder of RemindersCopied and RemindersPartlyCopied.
 CatalogueMessage CatalogueEntry(Message message, const QString &subject = QString());
 
 // The program's own message box. The box is modeless; its owner is disabled while it is up.

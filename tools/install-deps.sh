@@ -8,7 +8,9 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2
-    qt6-wayland)
+    qt6-wayland
+    # Qt's own texts in Russian; also shipped in the Windows folder.
+    qt6-translations-l10n)
 test_pkgs=(xvfb xauth xdotool icewm openbox tint2 x11-utils x11-xkb-utils wmctrl imagemagick faketime
     pulseaudio pulseaudio-utils sox desktop-file-utils
     python3 python3-xlib libx11-6 tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus xterm tzdata strace

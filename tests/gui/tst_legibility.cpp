@@ -205,7 +205,7 @@ void TestLegibility::everyTextWhole_data()
     QTest::newRow("sound browser") << Shown::SoundBrowser << 0;
     QTest::newRow("about") << Shown::About << 0;
     QTest::newRow("about, address lit") << Shown::AboutAddressLit << 0;
-    for (int number : {1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16})
+    for (int number : {1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
         QTest::addRow("message %d", number) << Shown::MessageBox << number;
     QTest::newRow("alarm message") << Shown::Signal << 0;
     QTest::newRow("shutdown countdown") << Shown::Shutdown << 0;
@@ -265,7 +265,10 @@ void TestLegibility::everyTextWhole()
     case Shown::MessageBox:
         app.messages().ShowMessage(Message(message), nullptr,
                                    message == 2 ? QStringLiteral("c:")
-                                                : QStringLiteral("В рабочие дни в 9:00"));
+                                   : message >= 13
+                                       ? QStringLiteral("C:\\Users\\Пользователь\\AppData\\Local\\"
+                                                        "klokkavard\\msg")
+                                       : QStringLiteral("В рабочие дни в 9:00"));
         window = app.messages().box();
         break;
     case Shown::Signal: {

@@ -1,6 +1,7 @@
 // The main window: start-up, the tick, hiding, the list and its commands.
 
 #include "app/mainwindow.h"
+#include "app/programdirectory.h"
 #include "app/trayicon.h"
 #include "dialogs/aboutwindow.h"
 #include "dialogs/messageboxwindow.h"
@@ -14,8 +15,10 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QtTest>
@@ -70,6 +73,10 @@ private slots:
     void editOpensThatFileAndSaveReloads();
     void newReminderSavedShowsNewLine();
     void atStartRingsOnSaveOrSwitchOnOnly();
+    void qtTextsInRussian_data();
+    void qtTextsInRussian();
+    void copiedRemindersAreTold_data();
+    void copiedRemindersAreTold();
 };
 
 void TestMainWindow::startupCreatesMsgAndFillsList()
@@ -947,6 +954,82 @@ void TestMainWindow::atStartRingsOnSaveOrSwitchOnOnly()
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message changed")});
     app.tick();
     QCOMPARE(f.actions.calls.size(), 1);
+}
+
+// The words of a menu, without their "&" marks and shortcuts.
+static QStringList MenuWords(QMenu *menu)
+{
+    QStringList words;
+    for (const QAction *action : menu->actions())
+        words << action->text().remove(u'&').section(u'\t', 0, 0);
+    return words;
+}
+
+void TestMainWindow::qtTextsInRussian_data()
+{
+    QTest::addColumn<bool>("plainText");
+    QTest::newRow("sound path line") << false;
+    QTest::newRow("message text") << true;
+}
+
+// The context menu of a text box is Qt's own: it speaks Russian as the rest of the program.
+void TestMainWindow::qtTextsInRussian()
+{
+    QFETCH(bool, plainText);
+    AppFixture f;
+    Application &app = f.start();
+    app.OpenEditorForNew();
+    QPointer<EditorWindow> editor = app.editorWindow();
+    QVERIFY(editor);
+    std::unique_ptr<QMenu> menu;
+    if (plainText) {
+        auto *box = editor->findChild<QPlainTextEdit *>();
+        QVERIFY(box);
+        menu.reset(box->createStandardContextMenu());
+    } else {
+        auto *line = editor->findChild<QLineEdit *>();
+        QVERIFY(line);
+        menu.reset(line->createStandardContextMenu());
+    }
+    const QStringList words = MenuWords(menu.get());
+    for (const QString &word : {QStringLiteral("Отменить действие"), QStringLiteral("Вырезать"),
+                                QStringLiteral("Копировать"), QStringLiteral("Вставить")})
+        QVERIFY2(words.contains(word), qPrintable(words.join(u'|')));
+}
+
+void TestMainWindow::copiedRemindersAreTold_data()
+{
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("failed");
+    QTest::addColumn<Message>("message");
+    QTest::newRow("all copied") << QStringList() << QStringList() << Message::RemindersCopied;
+    QTest::newRow("a name taken") << QStringList{QStringLiteral("2")} << QStringList()
+                                  << Message::RemindersPartlyCopied;
+    QTest::newRow("a copy failed")
+        << QStringList() << QStringList{QStringLiteral("3")} << Message::RemindersPartlyCopied;
+}
+
+// Reminders copied from a read-only program folder are told once, naming where they are now.
+void TestMainWindow::copiedRemindersAreTold()
+{
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, failed);
+    QFETCH(Message, message);
+    AppFixture f;
+    Application &app = f.start();
+    const CopiedReminders copied{QStringLiteral("/opt/klokkavard/msg"),
+                                 f.msgDir(),
+                                 {QStringLiteral("0"), QStringLiteral("1")},
+                                 kept,
+                                 failed};
+    app.tellRemindersCopied(copied);
+    QCOMPARE(app.messages().shownMessage(), message);
+    QVERIFY(app.messages().box()->isVisible());
+    QStringList texts;
+    for (const QLabel *label : app.messages().box()->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.join(u'|').contains(QDir::toNativeSeparators(f.msgDir())),
+             qPrintable(texts.join(u'|')));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -74,6 +74,7 @@ folder=$build_dir/klokkavard-windows-x64
 rm -rf "$folder" "$folder.zip"
 mkdir -p "$folder"
 cp "$build_dir/klokkavard.exe" "$build_dir/klokkavard_sound.dll" "$folder/"
+[ -d "$build_dir/translations" ] && cp -r "$build_dir/translations" "$folder/"
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/*.dll \
     multimedia/*.dll; do
     for file in "$qt"/plugins/$plugin; do
