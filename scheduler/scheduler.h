@@ -13,6 +13,14 @@
 
 class FiredStore;
 
+// When a reminder rings next by its time, and which: row `index` of the table, at the local
+// minute `at`.
+struct NextRing
+{
+    QDateTime at;
+    int index;
+};
+
 // Decides which reminders are due and takes their actions. It reads the program's one
 // ReminderTable, which it holds by reference: a load replaces the table's contents and then
 // calls tableReloaded().
@@ -23,6 +31,11 @@ class FiredStore;
 // Occurrences that fell due while the program lost sight of the clock (the computer slept,
 // the clock was set forward, the time zone changed to one further on) fire once, late, at the
 // next tick, if they are at most a day old.
+//
+// The tick walks the table only in a minute due for some row (switched on or not, so that a
+// check box ticked in its minute still rings it) with an occurrence that has not fired, and
+// when it lost sight of the clock: it keeps that minute, and looks for the next one after it
+// has passed, after a load, and when the clock was set back or shows another zone.
 class Scheduler
 {
 public:
@@ -41,6 +54,16 @@ public:
 
     // The table was loaded anew; what has fired is still remembered.
     void tableReloaded();
+    // A check box of the list changed a row's `Enabled`.
+    void rowsChanged();
+
+    // The first minute from now on at which a switched-on row rings by its time, as the tick
+    // will fire it, and the first such row; none when no row will. A rule of a day and month
+    // is looked for kSearchYears ahead; the start-up rules never ring by time.
+    std::optional<NextRing> nextRing();
+    // Rises whenever nextRing() may say something new other than through time passing: a
+    // firing, a load, a check box, the clock set or moved to another zone, a due minute gone by.
+    quint64 changes() const { return m_changes; }
 
 private:
     class Minutes;
@@ -68,6 +91,15 @@ private:
     // fired, in order, for as long as take() returns true.
     template <typename Take>
     void forEachUnfired(int index, const Minutes &minutes, Take take) const;
+    // Whether the tick's walk is due in the real minute of `now`; finds the next due minute when
+    // the one kept has passed or is no longer known.
+    bool dueNow(const QDateTime &now);
+    // The first real minute from `from` (a minute's start) at which a row that `take` accepts
+    // has an occurrence that has not fired, however the clocks go forward or back, with the
+    // first such row.
+    std::optional<NextRing> nextFrom(const QDateTime &from,
+                                     bool (*take)(const ReminderTable &, int));
+    void forgetNextDue();
     void remember(const QString &occurrence);
     // Hands what has fired to the store: at the first firing of a pass before its actions
     // start, so that a crash in them never rings it again at the next start; later firings of
@@ -95,4 +127,16 @@ private:
     std::optional<Tick> m_lastTick;
     // Counts the loads, so a pass notices when an action led to one.
     quint64 m_generation = 0;
+    quint64 m_changes = 0;
+    // The tick's next due real minute, found at the real minute `fromMs` (ms since the epoch).
+    struct NextDue
+    {
+        qint64 fromMs;
+        qint64 dueMs;
+    };
+    std::optional<NextDue> m_nextDue;
 };
+
+// The line about the next ring that the tray icon's tooltip and "--list --next" show, by the
+// day of `now`.
+QString NextRingLine(Scheduler &scheduler, const ReminderTable &table, const QDateTime &now);
