@@ -89,11 +89,23 @@ void Application::Load(bool keepShown)
 void Application::tick()
 {
     m_scheduler->CheckDueReminders();
+    updateNextRing();
     // Every tenth tick, five seconds.
     if (++TrayRefreshTicks >= 10) {
         ShowTrayIcon();
         TrayRefreshTicks = 0;
     }
+}
+
+void Application::updateNextRing()
+{
+    const QDate today = m_clock.now().date();
+    if (m_ringChanges == m_scheduler->changes() && m_ringDay == today)
+        return;
+    m_tray->setToolTip(NextRingLine(*m_scheduler, m_table, m_clock.now()));
+    // Taken after the search: finding what fired may have recalled it.
+    m_ringChanges = m_scheduler->changes();
+    m_ringDay = today;
 }
 
 void Application::ShowTrayIcon()
@@ -134,8 +146,10 @@ bool Application::writeReminderFromList(int index, bool ticked)
     const bool written =
         WriteReminderFromTable(m_programDir, m_table, index, ticked, m_clock.now());
     // The table follows the check box at once, and the scheduler reads the table.
-    if (written)
+    if (written) {
         m_table.Enabled[index] = ticked;
+        m_scheduler->rowsChanged();
+    }
     return written;
 }
 

@@ -3,12 +3,14 @@
 #include "reminders/editorstate.h"
 #include "reminders/remindertable.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AboutWindow;
 class EditorWindow;
@@ -42,6 +44,9 @@ public:
     // put up again if the tray has lost it.
     void tick();
     void ShowTrayIcon();
+    // The tray icon's tooltip names the next ring: found again when the scheduler says it may
+    // have changed, and at midnight for "сегодня" and "завтра".
+    void updateNextRing();
 
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
@@ -116,4 +121,7 @@ private:
     QPointer<AboutWindow> m_about;
     QPointer<EditorWindow> m_editor;
     QPointer<SoundBrowserWindow> m_browser;
+    // What the tooltip was last found by: the scheduler's changes() and the day.
+    std::optional<quint64> m_ringChanges;
+    QDate m_ringDay;
 };
