@@ -99,13 +99,17 @@ void Application::tick()
 
 void Application::updateNextRing()
 {
-    const QDate today = m_clock.now().date();
-    if (m_ringChanges == m_scheduler->changes() && m_ringDay == today)
+    const QDateTime now = m_clock.now();
+    if (m_ringChanges == m_scheduler->changes() && m_ringDay == now.date() &&
+        (!m_ringAt.isValid() || now < m_ringAt))
         return;
-    m_tray->setToolTip(NextRingLine(*m_scheduler, m_table, m_clock.now()));
-    // Taken after the search: finding what fired may have recalled it.
+    const std::optional<NextRing> next = m_scheduler->nextRing();
+    m_tray->setToolTip(NextRingLine(next, m_table, now));
     m_ringChanges = m_scheduler->changes();
-    m_ringDay = today;
+    m_ringDay = now.date();
+    // Its minute come, it has rung by now and the next is found; one that is still to ring in
+    // this minute is looked at again only after it.
+    m_ringAt = !next ? QDateTime() : next->at <= now ? next->at.addSecs(60) : next->at;
 }
 
 void Application::ShowTrayIcon()

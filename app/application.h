@@ -4,6 +4,7 @@
 #include "reminders/remindertable.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -44,8 +45,8 @@ public:
     // put up again if the tray has lost it.
     void tick();
     void ShowTrayIcon();
-    // The tray icon's tooltip names the next ring: found again when the scheduler says it may
-    // have changed, and at midnight for "сегодня" and "завтра".
+    // The tray icon's tooltip names the next ring: found again once that minute is over, when
+    // the scheduler says it may have changed, and at midnight for "сегодня" and "завтра".
     void updateNextRing();
 
     const QString &programDir() const { return m_programDir; }
@@ -121,7 +122,9 @@ private:
     QPointer<AboutWindow> m_about;
     QPointer<EditorWindow> m_editor;
     QPointer<SoundBrowserWindow> m_browser;
-    // What the tooltip was last found by: the scheduler's changes() and the day.
+    // What the tooltip was last found by: the scheduler's changes() and the day; and when it
+    // is found again as time passes, at the minute it names.
     std::optional<quint64> m_ringChanges;
     QDate m_ringDay;
+    QDateTime m_ringAt;
 };

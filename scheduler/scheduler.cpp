@@ -136,21 +136,41 @@ struct RealMinute
 constexpr qint64 kNearChangeMs = 6 * kHourMs;
 
 // The real minutes a reading is due in, as the clock shows `like`: one, but near a change of
-// offset none, two (the clocks put back) or one skipped (put forward). Near a change they are
-// looked for minute by minute, once a reading in a search over all rows.
+// offset none, two (the clocks put back) or one skipped (put forward). Rows share readings and
+// days, so a search over all rows finds each once.
 class RealMinutes
 {
 public:
     explicit RealMinutes(const QDateTime &like) : m_like(like) {}
-    QList<RealMinute> of(const QDateTime &reading);
+    const QList<RealMinute> &of(const QDateTime &reading);
+    const DayTexts &day(const QDate &date);
 
 private:
+    QList<RealMinute> find(const QDateTime &reading) const;
     QList<RealMinute> nearChange(const QDateTime &reading, qint64 guessMs) const;
     QDateTime m_like;
-    QHash<qint64, QList<RealMinute>> m_nearChange;
+    QHash<qint64, QList<RealMinute>> m_known;
+    QHash<qint64, DayTexts> m_days;
 };
 
-QList<RealMinute> RealMinutes::of(const QDateTime &reading)
+const QList<RealMinute> &RealMinutes::of(const QDateTime &reading)
+{
+    const qint64 plainMs = reading.toMSecsSinceEpoch();
+    auto known = m_known.find(plainMs);
+    if (known == m_known.end())
+        known = m_known.insert(plainMs, find(reading));
+    return *known;
+}
+
+const DayTexts &RealMinutes::day(const QDate &date)
+{
+    auto known = m_days.find(date.toJulianDay());
+    if (known == m_days.end())
+        known = m_days.insert(date.toJulianDay(), DayTexts(date));
+    return *known;
+}
+
+QList<RealMinute> RealMinutes::find(const QDateTime &reading) const
 {
     const QDateTime &like = m_like;
     const qint64 plainMs = reading.toMSecsSinceEpoch();
@@ -161,10 +181,7 @@ QList<RealMinute> RealMinutes::of(const QDateTime &reading)
         InZoneOf(like, guessMs - kNearChangeMs).offsetFromUtc() == offset &&
         InZoneOf(like, guessMs + kNearChangeMs).offsetFromUtc() == offset)
         return {{guess, false}};
-    const auto known = m_nearChange.constFind(plainMs);
-    if (known != m_nearChange.cend())
-        return *known;
-    return m_nearChange[plainMs] = nearChange(reading, guessMs);
+    return nearChange(reading, guessMs);
 }
 
 // The minutes around a change, as the tick sees them (Minutes::add).
@@ -217,7 +234,7 @@ std::optional<QDateTime> RowNextFrom(const ReminderTable &table, int index, cons
     for (int tries = 0; tries < kMostTries; ++tries) {
         const QDate day = dateRule.next(dateNumbers, reading.date());
         // A day the rule names that its due test refuses: its numbers are no date it rings on.
-        if (!day.isValid() || !dateRule.due(dateNumbers, DayTexts(day)))
+        if (!day.isValid() || !dateRule.due(dateNumbers, realMinutes.day(day)))
             return {};
         const std::optional<QTime> time =
             timeRule.next(timeNumbers, day == reading.date() ? reading.time() : QTime(0, 0));
@@ -472,7 +489,6 @@ bool Scheduler::dueNow(const QDateTime &now)
         nextFrom(minute, [](const ReminderTable &, int) { return true; });
     m_nextDue =
         NextDue{ms, next ? next->at.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max()};
-    ++m_changes;
     return ms == m_nextDue->dueMs;
 }
 
@@ -512,7 +528,6 @@ std::optional<NextRing> Scheduler::nextFrom(const QDateTime &from,
 
 void Scheduler::remember(const QString &occurrence)
 {
-    ++m_changes;
     m_fired.insert(occurrence, Fired{m_clock.monotonicMs(), m_clock.now().toMSecsSinceEpoch()});
 }
 
@@ -599,9 +614,10 @@ void Scheduler::runActions(int index, const QTime &late)
         m_actions.showShutdownCountdown();
 }
 
-QString NextRingLine(Scheduler &scheduler, const ReminderTable &table, const QDateTime &now)
+QString NextRingLine(const std::optional<NextRing> &next, const ReminderTable &table,
+                     const QDateTime &now)
 {
-    if (const std::optional<NextRing> next = scheduler.nextRing())
+    if (next)
         return NextRingText(next->at, now.date(), RingLabel(table, next->index));
     return NoNextRingText(table.Enabled.first(table.size()).contains(true));
 }

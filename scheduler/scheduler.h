@@ -61,8 +61,8 @@ public:
     // will fire it, and the first such row; none when no row will. A rule of a day and month
     // is looked for kSearchYears ahead; the start-up rules never ring by time.
     std::optional<NextRing> nextRing();
-    // Rises whenever nextRing() may say something new other than through time passing: a
-    // firing, a load, a check box, the clock set or moved to another zone, a due minute gone by.
+    // Rises whenever nextRing() may say something new other than through its minute passing:
+    // a load, a check box, the clock set or moved to another zone, a late firing.
     quint64 changes() const { return m_changes; }
 
 private:
@@ -139,4 +139,5 @@ private:
 
 // The line about the next ring that the tray icon's tooltip and "--list --next" show, by the
 // day of `now`.
-QString NextRingLine(Scheduler &scheduler, const ReminderTable &table, const QDateTime &now);
+QString NextRingLine(const std::optional<NextRing> &next, const ReminderTable &table,
+                     const QDateTime &now);
