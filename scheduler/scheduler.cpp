@@ -66,7 +66,7 @@ QString OccurrenceKey(const ReminderTable &t, int i, const QDate &date, const Ti
                       int offsetSecs)
 {
     QString key = t.FileName[i] + u'/' + date.toString(Qt::ISODate) + u' ' +
-                  due.at.toString(QStringLiteral("H:mm"));
+                  QString::number(due.at.hour()) + u':' + TwoDigits(due.at.minute());
     if (due.eachRealHour)
         key += u' ' + QString::number(offsetSecs);
     return key;
@@ -218,11 +218,17 @@ QDateTime FirstReadingOf(const QDateTime &start)
 // a day holds few readings that have fired.
 constexpr int kMostTries = 2000;
 
+// The day of an occurrence's key.
+QDate DayOfKey(const QString &key)
+{
+    return QDate::fromString(key.mid(key.indexOf(u'/') + 1, 10), Qt::ISODate);
+}
+
 // The first real minute from `from` (a minute's start) at which row `index`'s rules have an
-// occurrence that `fired` does not know.
+// occurrence that `fired` does not know; none after `lastFired` is asked about.
 template <typename Fired>
 std::optional<QDateTime> RowNextFrom(const ReminderTable &table, int index, const QDateTime &from,
-                                     RealMinutes &realMinutes, Fired fired)
+                                     RealMinutes &realMinutes, const QDate &lastFired, Fired fired)
 {
     const QString &dateCode = table.DateRule[index];
     const DateRule &dateRule = DateRuleOfCode(dateCode);
@@ -230,6 +236,11 @@ std::optional<QDateTime> RowNextFrom(const ReminderTable &table, int index, cons
     const QString &timeCode = table.TimeRule[index];
     const TimeRule &timeRule = TimeRuleOfCode(timeCode);
     const QString &timeNumbers = timeRule.numbers(timeCode, table.TimeValue[index]);
+    // A time rule with no minute of the day never rings: the start-up rule, or numbers that no
+    // clock shows.
+    const std::optional<QTime> firstOfDay = timeRule.next(timeNumbers, QTime(0, 0));
+    if (!firstOfDay || !timeRule.due(timeNumbers, MinuteTextsOf(*firstOfDay)))
+        return {};
     QDateTime reading = FirstReadingOf(from);
     for (int tries = 0; tries < kMostTries; ++tries) {
         const QDate day = dateRule.next(dateNumbers, reading.date());
@@ -249,7 +260,8 @@ std::optional<QDateTime> RowNextFrom(const ReminderTable &table, int index, cons
             const std::optional<TimeDue> due =
                 timeRule.due(timeNumbers, MinuteTextsOf(*time, real.skipped));
             if (real.start >= from && due &&
-                !fired(OccurrenceKey(table, index, day, *due, real.start.offsetFromUtc())))
+                (day > lastFired ||
+                 !fired(OccurrenceKey(table, index, day, *due, real.start.offsetFromUtc()))))
                 return real.start;
         }
         reading = reading.addMSecs(kMinuteMs);
@@ -509,7 +521,8 @@ std::optional<NextRing> Scheduler::nextFrom(const QDateTime &from,
         for (int i = 0; i <= m_table.LastIndex && i < m_table.size(); ++i) {
             if (!take(m_table, i))
                 continue;
-            const std::optional<QDateTime> at = RowNextFrom(m_table, i, start, realMinutes, fired);
+            const std::optional<QDateTime> at =
+                RowNextFrom(m_table, i, start, realMinutes, m_lastFiredDay, fired);
             if (at && (!best || std::pair(*at, i) < std::pair(best->at, best->index)))
                 best = NextRing{*at, i};
         }
@@ -528,6 +541,7 @@ std::optional<NextRing> Scheduler::nextFrom(const QDateTime &from,
 
 void Scheduler::remember(const QString &occurrence)
 {
+    m_lastFiredDay = std::max(m_lastFiredDay, DayOfKey(occurrence));
     m_fired.insert(occurrence, Fired{m_clock.monotonicMs(), m_clock.now().toMSecsSinceEpoch()});
 }
 
@@ -573,8 +587,10 @@ void Scheduler::recall()
     const QHash<QString, qint64> kept = m_store->load();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         const qint64 ageMs = wallMs - it.value();
-        if (std::abs(ageMs) <= kRememberMs)
+        if (std::abs(ageMs) <= kRememberMs) {
             m_fired.insert(it.key(), Fired{monotonicMs - std::max<qint64>(ageMs, 0), it.value()});
+            m_lastFiredDay = std::max(m_lastFiredDay, DayOfKey(it.key()));
+        }
     }
 }
 

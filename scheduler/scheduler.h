@@ -123,6 +123,8 @@ private:
     bool m_unkept = false;       // something fired since
     // The occurrences that have fired, with the times they fired at.
     QHash<QString, Fired> m_fired;
+    // The latest day of the occurrences that have fired: later ones need not be looked up.
+    QDate m_lastFiredDay;
     qint64 m_forgottenAt = 0;
     std::optional<Tick> m_lastTick;
     // Counts the loads, so a pass notices when an action led to one.
