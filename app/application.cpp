@@ -111,11 +111,27 @@ void Application::Load(bool keepShown)
 void Application::tick()
 {
     m_scheduler->CheckDueReminders();
+    updateNextRing();
     // Every tenth tick, five seconds.
     if (++TrayRefreshTicks >= 10) {
         ShowTrayIcon();
         TrayRefreshTicks = 0;
     }
+}
+
+void Application::updateNextRing()
+{
+    const QDateTime now = m_clock.now();
+    if (m_ringChanges == m_scheduler->changes() && m_ringDay == now.date() &&
+        (!m_ringAt.isValid() || now < m_ringAt))
+        return;
+    const std::optional<NextRing> next = m_scheduler->nextRing();
+    m_tray->setToolTip(NextRingLine(next, m_table, now));
+    m_ringChanges = m_scheduler->changes();
+    m_ringDay = now.date();
+    // Its minute come, it has rung by now and the next is found; one that is still to ring in
+    // this minute is looked at again only after it.
+    m_ringAt = !next ? QDateTime() : next->at <= now ? next->at.addSecs(60) : next->at;
 }
 
 void Application::ShowTrayIcon()

@@ -3,12 +3,15 @@
 #include "reminders/editorstate.h"
 #include "reminders/remindertable.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AboutWindow;
 struct CopiedReminders;
@@ -46,6 +49,9 @@ public:
     // put up again if the tray has lost it.
     void tick();
     void ShowTrayIcon();
+    // The tray icon's tooltip names the next ring: found again once that minute is over, when
+    // the scheduler says it may have changed, and at midnight for "сегодня" and "завтра".
+    void updateNextRing();
 
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
@@ -127,4 +133,9 @@ private:
     QPointer<AboutWindow> m_about;
     QPointer<EditorWindow> m_editor;
     QPointer<SoundBrowserWindow> m_browser;
+    // What the tooltip was last found by: the scheduler's changes() and the day; and when it
+    // is found again as time passes, at the minute it names.
+    std::optional<quint64> m_ringChanges;
+    QDate m_ringDay;
+    QDateTime m_ringAt;
 };

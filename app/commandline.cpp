@@ -2,7 +2,11 @@
 
 #include "buildinfo.h"
 #include "platform/parentconsole.h"
+#include "reminders/clock.h"
 #include "reminders/remindertable.h"
+#include "scheduler/alarmactions.h"
+#include "scheduler/firedstore.h"
+#include "scheduler/scheduler.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -27,10 +31,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                        "when msg cannot be written there; reminders beside the executable "
                        "are then copied into it once)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption nextOption(
+        QStringLiteral("next"),
+        QStringLiteral("With --list, print only when the next reminder rings, and which."));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"),
         QStringLiteral("With --list, print the program directory first."));
-    parser.addOptions({helpOption, versionOption, listOption, dirOption, verboseOption});
+    parser.addOptions(
+        {helpOption, versionOption, listOption, dirOption, nextOption, verboseOption});
 
     CommandLine cl;
     if (!parser.parse(arguments))
@@ -42,6 +50,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     cl.version = parser.isSet(versionOption);
     cl.list = parser.isSet(listOption);
     cl.verbose = parser.isSet(verboseOption);
+    cl.next = parser.isSet(nextOption);
+    if (cl.error.isEmpty() && cl.next && !cl.list)
+        cl.error = QStringLiteral("--next goes with --list.");
     cl.dir = parser.value(dirOption);
     // An empty PATH would quietly fall back to the executable's folder.
     if (cl.error.isEmpty() && parser.isSet(dirOption) && cl.dir.isEmpty())
@@ -69,9 +80,32 @@ QString Escaped(const QString &line)
     return out;
 }
 
+// Nothing fires here: the scheduler only tells what will.
+class NoActions final : public AlarmActions
+{
+public:
+    void minimiseAllWindows() override {}
+    void showMessage(const QString &) override {}
+    void showLateMessage(const QString &, const QTime &) override {}
+    void playSound(const QString &) override {}
+    void showShutdownCountdown() override {}
+};
+
+// The next ring as the tray icon's tooltip names it, what has fired lately left out.
+QString NextRingOf(const QString &programDir, const ReminderTable &table)
+{
+    const SystemClock clock;
+    NoActions actions;
+    // Only read, and only to leave out what has rung: kept by the owner of msg, whose runtime
+    // folder (and its warning where there is none) a printing mode does without.
+    const FiredStore store(FiredFilePath(programDir), QFileInfo(MsgFolder(programDir)).ownerId());
+    Scheduler scheduler(table, clock, actions, &store);
+    return NextRingLine(scheduler.nextRing(), table, clock.now());
+}
+
 } // namespace
 
-int PrintReminderList(const QString &programDir, const ParentConsole &console)
+int PrintReminderList(const QString &programDir, const ParentConsole &console, bool next)
 {
     const ReminderTable table = LoadReminders(programDir);
     // The window shows such a folder as an empty list; here an empty output would hide why.
@@ -81,6 +115,8 @@ int PrintReminderList(const QString &programDir, const ParentConsole &console)
                                   .arg(QDir::toNativeSeparators(msg)));
         return 2;
     }
+    if (next)
+        return console.print(stdout, Escaped(NextRingOf(programDir, table)) + u'\n') ? 0 : 1;
     QString out;
     for (int i = 0; i < table.size(); ++i) {
         out += table.Enabled[i] ? QStringLiteral("[x] ") : QStringLiteral("[ ] ");

@@ -81,7 +81,7 @@ int RunPrintingMode(int argc, char **argv)
     if (cl.verbose)
         console.print(
             stdout, QStringLiteral("Program directory: %1\n").arg(QDir::toNativeSeparators(*dir)));
-    return PrintReminderList(*dir, console);
+    return PrintReminderList(*dir, console, cl.next);
 }
 
 // The program in the tray, unless one runs for the folder already: then that one is asked to

@@ -7,7 +7,8 @@
 #include <QSystemTrayIcon>
 
 TrayIcon::TrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
-    : QObject(parent), m_menu(new QMenu), m_host(std::move(host))
+    : QObject(parent), m_menu(new QMenu), m_host(std::move(host)),
+      m_toolTip(QStringLiteral("Klokkavard"))
 {
     m_menu->setObjectName(QStringLiteral("mnuMenu"));
     const auto add = [this](const char *name, const QString &text, void (TrayIcon::*request)()) {
@@ -50,7 +51,7 @@ void TrayIcon::putUp()
     if (m_icon || !m_host->available())
         return;
     m_icon = new QSystemTrayIcon(Pictures::ClockFaceIcon(), this);
-    m_icon->setToolTip(QStringLiteral("Klokkavard"));
+    m_icon->setToolTip(m_toolTip);
     // A D-Bus tray shows the menu itself, through the menu protocol; an X11 tray leaves it to
     // the program, and the host tells when it is asked for.
     m_icon->setContextMenu(m_menu);
@@ -63,6 +64,15 @@ void TrayIcon::putUp()
     m_icon->show();
     m_host->iconPutUp();
     ++m_renewals;
+}
+
+void TrayIcon::setToolTip(const QString &text)
+{
+    if (text == m_toolTip)
+        return;
+    m_toolTip = text;
+    if (m_icon)
+        m_icon->setToolTip(text);
 }
 
 void TrayIcon::ShowTrayIcon()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -34,6 +35,9 @@ public:
     bool TrayBusy() const;
     // The icon, once a tray has taken it; null before.
     QSystemTrayIcon *icon() const { return m_icon; }
+    // The text shown over the icon, kept for an icon put up later; "Klokkavard" until set.
+    void setToolTip(const QString &text);
+    const QString &toolTip() const { return m_toolTip; }
 
 signals:
     void showMainWindowRequested(); // a double-click (a click on a D-Bus tray), "Главное меню"
@@ -48,4 +52,5 @@ private:
     std::unique_ptr<TrayHost> m_host;
     QSystemTrayIcon *m_icon = nullptr;
     int m_renewals = 0;
+    QString m_toolTip;
 };

@@ -1,6 +1,6 @@
 // The cost of one tick of the due check over a large table, of the tick that catches up a
-// day slept through, and of rewriting one reminder file from the table (a click in the main
-// list).
+// day slept through, of the search for the next ring, and of rewriting one reminder file from the
+// table (a click in the main list).
 
 #include "reminders/remindertable.h"
 #include "reminders/reminderwriters.h"
@@ -179,6 +179,25 @@ double CatchUpMillis(const ReminderTable &table, qint64 *fired)
     return MedianOf(times);
 }
 
+// Median time in milliseconds of the search for the next ring over the switched-on rows, as
+// the tooltip makes it after a due minute (the tick's search for its next due minute takes
+// every row).
+double NextRingMillis(const ReminderTable &table)
+{
+    FixedClock clock(kMorning);
+    CountingActions actions;
+    Scheduler scheduler(table, clock, actions);
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < kCatchUps; ++i) {
+        timer.start();
+        if (!scheduler.nextRing())
+            return -1;
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return MedianOf(times);
+}
+
 // Nothing when a write failed.
 std::optional<double> WriteMicros(const ReminderTable &table)
 {
@@ -233,6 +252,8 @@ int main(int argc, char **argv)
     figure = CatchUpMillis(mix, &fired);
     std::printf("tick after a day asleep, median of %d:\n", kCatchUps);
     row("realistic mix:", figure, "ms");
+    std::printf("search for the next ring, median of %d:\n", kCatchUps);
+    std::printf("  %-44s %8.1f ms\n", "realistic mix:", NextRingMillis(mix));
     const std::optional<double> write = WriteMicros(mix);
     if (!write) {
         std::printf("WriteReminderFromTable, median of %d writes:   failed\n", kWrites);

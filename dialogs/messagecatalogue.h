@@ -25,8 +25,8 @@ enum class Message : int
     PathNotStorable = 12, // "Невозможно выбрать этот файл…"
     SoundDoesNotPlay = 13, // "Не удаётся воспроизвести файл…", in the sound browser
     // Ok in the editor asks these before saving; Сохранить saves, Исправить goes back.
-    NoSuchDay = 14,       // "…такого дня нет в календаре"
-    MomentPassed = 15,    // "…дата и время уже прошли"
+    NoSuchDay = 14,        // "…такого дня нет в календаре"
+    MomentPassed = 15,     // "…дата и время уже прошли"
     SoundFileMissing = 16, // "…сработает без звука"
     // Our own: the program's folder cannot be written, and its reminders were copied into the
     // data folder, the subject; all of them, or not all.

@@ -42,6 +42,35 @@ struct TimeParts
     QStringView minute;
 };
 
+// A number of a date or time: -1 for anything else.
+int NumberOf(QStringView text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? n : -1;
+}
+
+// The first day from `from`, up to the search's end, that the callable accepts a date of the
+// month or year for: the next month or year is tried while `date(step)` is no date or earlier.
+template <typename Date> QDate FirstDate(const QDate &from, int steps, Date date)
+{
+    for (int step = 0; step <= steps; ++step) {
+        const QDate d = date(step);
+        if (d.isValid() && d >= from)
+            return d;
+    }
+    return QDate();
+}
+
+// The first day from `from` on that `due` takes, trying a week.
+template <typename Due> QDate FirstWeekday(const QDate &from, Due due)
+{
+    return FirstDate(from, 6, [&](int step) {
+        const QDate d = from.addDays(step);
+        return due(d) ? d : QDate();
+    });
+}
+
 void ReadDay(EditorState &s, const QString &numbers)
 {
     TakeNumber(s.EditDay, DateParts(numbers).day);
@@ -150,6 +179,13 @@ bool FixedDateDue(const QString &n, const DayTexts &day)
     const DateParts date(n);
     return date.day == day.day && date.month == day.month && date.year == day.year;
 }
+QDate FixedDateNext(const QString &n, const QDate &from)
+{
+    const DateParts date(n);
+    return FirstDate(from, 0, [&](int) {
+        return QDate(NumberOf(date.year), NumberOf(date.month), NumberOf(date.day));
+    });
+}
 QString DayMonthText(const QString &n)
 {
     const DateParts date(n);
@@ -159,6 +195,13 @@ bool DayMonthDue(const QString &n, const DayTexts &day)
 {
     return n == day.dayMonth;
 }
+QDate DayMonthNext(const QString &n, const QDate &from)
+{
+    const DateParts date(n);
+    return FirstDate(from, kSearchYears, [&](int step) {
+        return QDate(from.year() + step, NumberOf(date.month), NumberOf(date.day));
+    });
+}
 QString OnlyDayText(const QString &n)
 {
     return u"Ежемесячно "_s + n + u" числа"_s;
@@ -166,6 +209,15 @@ QString OnlyDayText(const QString &n)
 bool OnlyDayDue(const QString &n, const DayTexts &day)
 {
     return n == day.day;
+}
+QDate OnlyDayNext(const QString &n, const QDate &from)
+{
+    // Every day of the month but the 31st comes within two months, the 31st within three.
+    const QDate first(from.year(), from.month(), 1);
+    return FirstDate(from, 3, [&](int step) {
+        const QDate month = first.addMonths(step);
+        return QDate(month.year(), month.month(), NumberOf(n));
+    });
 }
 QString AlwaysText(const QString &)
 {
@@ -175,6 +227,10 @@ bool AlwaysDue(const QString &, const DayTexts &)
 {
     return true;
 }
+QDate AlwaysNext(const QString &, const QDate &from)
+{
+    return from;
+}
 QString WorkingDaysText(const QString &)
 {
     return u"В рабочие дни"_s;
@@ -183,6 +239,10 @@ bool WorkingDaysDue(const QString &, const DayTexts &day)
 {
     return !day.weekend;
 }
+QDate WorkingDaysNext(const QString &, const QDate &from)
+{
+    return FirstWeekday(from, [](const QDate &d) { return d.dayOfWeek() < 6; });
+}
 QString WeekendText(const QString &)
 {
     return u"В выходные дни"_s;
@@ -190,6 +250,11 @@ QString WeekendText(const QString &)
 bool WeekendDue(const QString &, const DayTexts &day)
 {
     return day.weekend;
+}
+
+QDate WeekendNext(const QString &, const QDate &from)
+{
+    return FirstWeekday(from, [](const QDate &d) { return d.dayOfWeek() >= 6; });
 }
 
 // The hour is compared unpadded, so "09:30" never matches.
@@ -204,6 +269,14 @@ std::optional<TimeDue> FixedTimeDue(const QString &n, const MinuteTexts &now)
         return std::nullopt;
     return TimeDue{QTime(now.hour, now.minute), false};
 }
+std::optional<QTime> FixedTimeNext(const QString &n, const QTime &from)
+{
+    const TimeParts parts(n);
+    const QTime time(NumberOf(parts.hour), NumberOf(parts.minute));
+    if (!time.isValid() || time < from)
+        return std::nullopt;
+    return time;
+}
 QString OnlyHourText(const QString &n)
 {
     return FixedTimeText(n) + u' ' + NumberWord(n, HoursWord);
@@ -213,6 +286,13 @@ std::optional<TimeDue> OnlyHourDue(const QString &n, const MinuteTexts &now)
     if (n != now.hourText)
         return std::nullopt;
     return TimeDue{QTime(now.hour, 0), true};
+}
+std::optional<QTime> OnlyHourNext(const QString &n, const QTime &from)
+{
+    const int hour = NumberOf(n);
+    if (hour < from.hour() || hour > 23)
+        return std::nullopt;
+    return hour == from.hour() ? from : QTime(hour, 0);
 }
 QString OnlyMinText(const QString &n)
 {
@@ -225,6 +305,16 @@ std::optional<TimeDue> OnlyMinDue(const QString &n, const MinuteTexts &now)
         return std::nullopt;
     return TimeDue{QTime(now.hour, now.minute), true};
 }
+std::optional<QTime> OnlyMinNext(const QString &n, const QTime &from)
+{
+    const int minute = NumberOf(n);
+    if (minute < 0 || minute > 59)
+        return std::nullopt;
+    const int hour = from.hour() + (minute < from.minute() ? 1 : 0);
+    if (hour > 23)
+        return std::nullopt;
+    return QTime(hour, minute);
+}
 QString RunText(const QString &)
 {
     return u" при запуске"_s;
@@ -234,25 +324,51 @@ std::optional<TimeDue> RunDue(const QString &, const MinuteTexts &)
     return std::nullopt;
 }
 
-// word, table code, takes a value, at start-up, wording, due test, editor's numbers in and out,
-// what the editor's numbers reach
+std::optional<QTime> RunNext(const QString &, const QTime &)
+{
+    return std::nullopt;
+}
+
+// word, table code, takes a value, at start-up, wording, due test, next day or minute, editor's
+// numbers in and out, what the editor's numbers reach
 const std::array<DateRule, kDateRuleCount> kDateRules{{
-    {{}, {}, false, false, FixedDateText, FixedDateDue, ReadDate, WriteDate, FixedDateReach},
-    {u"day&month"_s, u"d.m"_s, true, false, DayMonthText, DayMonthDue, ReadDayMonth, WriteDayMonth,
-     DayMonthReach},
-    {u"only_day"_s, u"d."_s, true, false, OnlyDayText, OnlyDayDue, ReadDay, WriteDay, OnlyDayReach},
-    {u"always"_s, u"a."_s, false, false, AlwaysText, AlwaysDue, nullptr, nullptr, nullptr},
-    {u"workingdays"_s, u"w.d"_s, false, false, WorkingDaysText, WorkingDaysDue, nullptr, nullptr,
+    {{},
+     {},
+     false,
+     false,
+     FixedDateText,
+     FixedDateDue,
+     FixedDateNext,
+     ReadDate,
+     WriteDate,
+     FixedDateReach},
+    {u"day&month"_s, u"d.m"_s, true, false, DayMonthText, DayMonthDue, DayMonthNext, ReadDayMonth,
+     WriteDayMonth, DayMonthReach},
+    {u"only_day"_s, u"d."_s, true, false, OnlyDayText, OnlyDayDue, OnlyDayNext, ReadDay, WriteDay,
+     OnlyDayReach},
+    {u"always"_s, u"a."_s, false, false, AlwaysText, AlwaysDue, AlwaysNext, nullptr, nullptr,
      nullptr},
-    {u"weekend"_s, u"w."_s, false, false, WeekendText, WeekendDue, nullptr, nullptr, nullptr},
+    {u"workingdays"_s, u"w.d"_s, false, false, WorkingDaysText, WorkingDaysDue, WorkingDaysNext,
+     nullptr, nullptr, nullptr},
+    {u"weekend"_s, u"w."_s, false, false, WeekendText, WeekendDue, WeekendNext, nullptr, nullptr,
+     nullptr},
 }};
 const std::array<TimeRule, kTimeRuleCount> kTimeRules{{
-    {{}, {}, false, false, FixedTimeText, FixedTimeDue, ReadTime, WriteTime, FixedTimeReach},
-    {u"only_hour"_s, u"oh"_s, true, false, OnlyHourText, OnlyHourDue, ReadHour, WriteHour,
-     OnlyHourReach},
-    {u"only_min"_s, u"om"_s, true, false, OnlyMinText, OnlyMinDue, ReadMinute, WriteMinute,
-     OnlyMinReach},
-    {u"run"_s, u"r"_s, false, true, RunText, RunDue, nullptr, nullptr, nullptr},
+    {{},
+     {},
+     false,
+     false,
+     FixedTimeText,
+     FixedTimeDue,
+     FixedTimeNext,
+     ReadTime,
+     WriteTime,
+     FixedTimeReach},
+    {u"only_hour"_s, u"oh"_s, true, false, OnlyHourText, OnlyHourDue, OnlyHourNext, ReadHour,
+     WriteHour, OnlyHourReach},
+    {u"only_min"_s, u"om"_s, true, false, OnlyMinText, OnlyMinDue, OnlyMinNext, ReadMinute,
+     WriteMinute, OnlyMinReach},
+    {u"run"_s, u"r"_s, false, true, RunText, RunDue, RunNext, nullptr, nullptr, nullptr},
 }};
 
 // The first entry is the fixed one, which no word or code names.
@@ -290,6 +406,15 @@ DayTexts::DayTexts(const QDate &date)
       // Qt counts Monday 1 to Sunday 7.
       weekend(date.dayOfWeek() >= 6)
 {}
+
+MinuteTexts MinuteTextsOf(const QTime &time, bool skipped)
+{
+    return {.hour = time.hour(),
+            .minute = time.minute(),
+            .hourText = QString::number(time.hour()),
+            .minuteText = TwoDigits(time.minute()),
+            .skipped = skipped};
+}
 
 const std::array<DateRule, kDateRuleCount> &DateRules()
 {

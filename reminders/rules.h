@@ -61,7 +61,7 @@ struct DayReach
 
 // A rule's numbers are one text: the line itself for the fixed date or time, the value line
 // for a rule that takes one; a rule with neither has none.
-template <typename DueTest, typename Reach> struct Rule
+template <typename DueTest, typename Next, typename Reach> struct Rule
 {
     QString word;    // the rule line in the file; empty for the fixed date or time
     QString code;    // the table's code; empty for the fixed one
@@ -69,6 +69,9 @@ template <typename DueTest, typename Reach> struct Rule
     bool atStartup;  // fires at each start of the program, at no time of its own
     QString (*wording)(const QString &numbers); // its part of the list line
     DueTest due;
+    // The first day or minute from the one handed in on which the due test can pass; none
+    // beyond the search (see kSearchYears). It may name one that fails: the due test decides.
+    Next next;
     // The editor's values from the numbers and back; none for a rule without numbers.
     void (*read)(EditorState &state, const QString &numbers);
     QString (*write)(const EditorState &state);
@@ -92,9 +95,18 @@ template <typename DueTest, typename Reach> struct Rule
 };
 
 using DateRule =
-    Rule<bool (*)(const QString &numbers, const DayTexts &day), DayReach (*)(const EditorState &)>;
+    Rule<bool (*)(const QString &numbers, const DayTexts &day),
+         QDate (*)(const QString &numbers, const QDate &from), DayReach (*)(const EditorState &)>;
 using TimeRule = Rule<std::optional<TimeDue> (*)(const QString &numbers, const MinuteTexts &now),
+                      std::optional<QTime> (*)(const QString &numbers, const QTime &from),
                       QTime (*)(const EditorState &)>;
+
+// How far ahead a rule's next day is looked for: a 29 February comes at least once in eight
+// years, even over a year such as 2100 that has none.
+inline constexpr int kSearchYears = 8;
+
+// A minute of the day as the time rules compare it, as the clock shows it.
+MinuteTexts MinuteTextsOf(const QTime &time, bool skipped = false);
 
 // The rules in the order of the editor's groups: a rule's place is its member there.
 inline constexpr std::size_t kDateRuleCount = 6;

@@ -1,7 +1,10 @@
 #include "reminders/schedulewording.h"
 
 #include "reminders/reminderfile.h"
+#include "reminders/remindertable.h"
 #include "reminders/rules.h"
+
+#include <QDateTime>
 
 #include <array>
 
@@ -17,6 +20,27 @@ QString PluralForm(quint8 n, const QString &one, const QString &few, const QStri
     if (n % 10 >= 2 && n % 10 <= 4)
         return few;
     return many;
+}
+
+constexpr qsizetype kLabelChars = 60;
+
+// The first line of a text that holds anything, with its runs of blanks made one, cut to
+// kLabelChars characters, at the end of a word when one ends near the limit.
+QString FirstLine(const QString &text)
+{
+    QString line;
+    for (const QString &part : QString(text).replace(u'\r', u'\n').split(u'\n')) {
+        line = part.simplified();
+        if (!line.isEmpty())
+            break;
+    }
+    if (line.size() <= kLabelChars)
+        return line;
+    line.truncate(kLabelChars - 1);
+    const qsizetype space = line.lastIndexOf(u' ');
+    if (space >= kLabelChars * 3 / 4)
+        line.truncate(space);
+    return line + u'…';
 }
 
 } // namespace
@@ -66,4 +90,35 @@ QString ScheduleText(const ReminderRead &read)
             text += TimeRuleOfLine(s.line).phrase(s.line, s.value);
     }
     return text;
+}
+
+QString RingLabel(const ReminderTable &table, int index)
+{
+    const QString message = FirstLine(table.MessageText[index]);
+    return message.isEmpty() ? FirstLine(table.ScheduleText[index]) : message;
+}
+
+QString NextRingText(const QDateTime &at, const QDate &today, const QString &label)
+{
+    const QDate date = at.date();
+    QString day;
+    if (date == today)
+        day = QStringLiteral("сегодня");
+    else if (date == today.addDays(1))
+        day = QStringLiteral("завтра");
+    else
+        day = QString::number(date.day()) + u' ' + MonthGenitive(quint8(date.month()));
+    if (date.year() != today.year() && date > today.addDays(1))
+        day += u' ' + QString::number(date.year()) + QStringLiteral(" г.");
+    QString text = QStringLiteral("Следующее: ") + day + QStringLiteral(" в ") +
+                   at.time().toString(QStringLiteral("H:mm"));
+    if (!label.isEmpty())
+        text += QStringLiteral(" — ") + label;
+    return text;
+}
+
+QString NoNextRingText(bool anySwitchedOn)
+{
+    return anySwitchedOn ? QStringLiteral("Больше ничего не запланировано")
+                         : QStringLiteral("Нет включённых записей");
 }

@@ -2,13 +2,16 @@
 
 #include "reminders/filewords.h"
 #include "reminders/rules.h"
+#include "reminders/schedulewording.h"
 #include "scheduler/firedstore.h"
 
 #include <QList>
 #include <QStringView>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -56,9 +59,20 @@ struct Occurrence
     QTime due;
 };
 
-// The occurrence of row i that a reading of a day due for that row stands for, if any. Its
-// key is the file name and the due local minute, and for the rules of the hour also the
-// offset, so that they ring in each real hour of a repeated one.
+// The key of an occurrence of row i: the file name and the due local minute, and for the rules
+// of the hour also the real minute's offset, so that they ring in each real hour of a repeated
+// one. A file name holds no "/", so no two keys run together.
+QString OccurrenceKey(const ReminderTable &t, int i, const QDate &date, const TimeDue &due,
+                      int offsetSecs)
+{
+    QString key = t.FileName[i] + u'/' + date.toString(Qt::ISODate) + u' ' +
+                  QString::number(due.at.hour()) + u':' + TwoDigits(due.at.minute());
+    if (due.eachRealHour)
+        key += u' ' + QString::number(offsetSecs);
+    return key;
+}
+
+// The occurrence of row i that a reading of a day due for that row stands for, if any.
 std::optional<Occurrence> DueOccurrence(const ReminderTable &t, int i, const QDate &date,
                                         const Reading &r)
 {
@@ -67,12 +81,7 @@ std::optional<Occurrence> DueOccurrence(const ReminderTable &t, int i, const QDa
     const std::optional<TimeDue> due = rule.due(rule.numbers(code, t.TimeValue[i]), r.shown);
     if (!due)
         return {};
-    // A file name holds no "/", so no two keys run together.
-    QString key = t.FileName[i] + u'/' + date.toString(Qt::ISODate) + u' ' +
-                  due->at.toString(QStringLiteral("H:mm"));
-    if (due->eachRealHour)
-        key += u' ' + QString::number(r.offsetSecs);
-    return Occurrence{key, due->at};
+    return Occurrence{OccurrenceKey(t, i, date, *due, r.offsetSecs), due->at};
 }
 
 // The start of the local minute that holds `moment`.
@@ -86,6 +95,178 @@ QDateTime MinuteStart(const QDateTime &moment)
 QDateTime PlainReading(const QDateTime &moment)
 {
     return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
+// A moment shown as the clock shows `like`: in its zone, the system's or a fixed offset.
+QDateTime InZoneOf(const QDateTime &like, qint64 msecsSinceEpoch)
+{
+    switch (like.timeSpec()) {
+    case Qt::TimeZone:
+        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, like.timeZone());
+    case Qt::LocalTime:
+        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::LocalTime);
+    case Qt::UTC:
+        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+    case Qt::OffsetFromUTC:
+        break;
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, like.offsetFromUtc());
+}
+
+// The zone whose changes of offset the clock follows, if it follows any.
+QTimeZone ZoneOf(const QDateTime &moment)
+{
+    if (moment.timeSpec() == Qt::TimeZone)
+        return moment.timeZone();
+    if (moment.timeSpec() == Qt::LocalTime)
+        return QTimeZone::systemTimeZone();
+    return QTimeZone();
+}
+
+// A real minute that a reading is due in: its own, or the first after the clocks were put
+// forward over it (`skipped`).
+struct RealMinute
+{
+    QDateTime start;
+    bool skipped;
+};
+
+// How far from a change of offset a reading is looked for in real minutes: more than any
+// daylight-saving change moves the clocks.
+constexpr qint64 kNearChangeMs = 6 * kHourMs;
+
+// The real minutes a reading is due in, as the clock shows `like`: one, but near a change of
+// offset none, two (the clocks put back) or one skipped (put forward). Rows share readings and
+// days, so a search over all rows finds each once.
+class RealMinutes
+{
+public:
+    explicit RealMinutes(const QDateTime &like) : m_like(like) {}
+    const QList<RealMinute> &of(const QDateTime &reading);
+    const DayTexts &day(const QDate &date);
+
+private:
+    QList<RealMinute> find(const QDateTime &reading) const;
+    QList<RealMinute> nearChange(const QDateTime &reading, qint64 guessMs) const;
+    QDateTime m_like;
+    QHash<qint64, QList<RealMinute>> m_known;
+    QHash<qint64, DayTexts> m_days;
+};
+
+const QList<RealMinute> &RealMinutes::of(const QDateTime &reading)
+{
+    const qint64 plainMs = reading.toMSecsSinceEpoch();
+    auto known = m_known.find(plainMs);
+    if (known == m_known.end())
+        known = m_known.insert(plainMs, find(reading));
+    return *known;
+}
+
+const DayTexts &RealMinutes::day(const QDate &date)
+{
+    auto known = m_days.find(date.toJulianDay());
+    if (known == m_days.end())
+        known = m_days.insert(date.toJulianDay(), DayTexts(date));
+    return *known;
+}
+
+QList<RealMinute> RealMinutes::find(const QDateTime &reading) const
+{
+    const QDateTime &like = m_like;
+    const qint64 plainMs = reading.toMSecsSinceEpoch();
+    const int offset = InZoneOf(like, plainMs - like.offsetFromUtc() * kSecondMs).offsetFromUtc();
+    const qint64 guessMs = plainMs - offset * kSecondMs;
+    const QDateTime guess = InZoneOf(like, guessMs);
+    if (PlainReading(guess) == reading &&
+        InZoneOf(like, guessMs - kNearChangeMs).offsetFromUtc() == offset &&
+        InZoneOf(like, guessMs + kNearChangeMs).offsetFromUtc() == offset)
+        return {{guess, false}};
+    return nearChange(reading, guessMs);
+}
+
+// The minutes around a change, as the tick sees them (Minutes::add).
+QList<RealMinute> RealMinutes::nearChange(const QDateTime &reading, qint64 guessMs) const
+{
+    const QDateTime &like = m_like;
+    QList<RealMinute> minutes;
+    const qint64 first = guessMs - kNearChangeMs - kHourMs;
+    QDateTime before = PlainReading(InZoneOf(like, first - kMinuteMs));
+    for (qint64 ms = first; ms <= guessMs + kNearChangeMs + kHourMs; ms += kMinuteMs) {
+        const QDateTime start = InZoneOf(like, ms);
+        const QDateTime shown = PlainReading(start);
+        if (shown == reading)
+            minutes << RealMinute{start, false};
+        else if (before < reading && reading < shown && before.msecsTo(shown) <= kLongestSkipMs)
+            minutes << RealMinute{start, true};
+        before = shown;
+    }
+    return minutes;
+}
+
+// The first reading due in the real minute that begins at `start`: its own, or after the clocks
+// were put forward the first they skipped.
+QDateTime FirstReadingOf(const QDateTime &start)
+{
+    const QDateTime before = PlainReading(InZoneOf(start, start.toMSecsSinceEpoch() - kMinuteMs));
+    const QDateTime shown = PlainReading(start);
+    if (before < shown && before.msecsTo(shown) <= kLongestSkipMs)
+        return before.addMSecs(kMinuteMs);
+    return shown;
+}
+
+// How many readings a row's search tries at most: every rule finds its next day at once, and
+// a day holds few readings that have fired.
+constexpr int kMostTries = 2000;
+
+// The day of an occurrence's key.
+QDate DayOfKey(const QString &key)
+{
+    return QDate::fromString(key.mid(key.indexOf(u'/') + 1, 10), Qt::ISODate);
+}
+
+// The first real minute from `from` (a minute's start) at which row `index`'s rules have an
+// occurrence that `fired` does not know; none after `lastFired` is asked about.
+template <typename Fired>
+std::optional<QDateTime> RowNextFrom(const ReminderTable &table, int index, const QDateTime &from,
+                                     RealMinutes &realMinutes, const QDate &lastFired, Fired fired)
+{
+    const QString &dateCode = table.DateRule[index];
+    const DateRule &dateRule = DateRuleOfCode(dateCode);
+    const QString &dateNumbers = dateRule.numbers(dateCode, table.DateValue[index]);
+    const QString &timeCode = table.TimeRule[index];
+    const TimeRule &timeRule = TimeRuleOfCode(timeCode);
+    const QString &timeNumbers = timeRule.numbers(timeCode, table.TimeValue[index]);
+    // A time rule with no minute of the day never rings: the start-up rule, or numbers that no
+    // clock shows.
+    const std::optional<QTime> firstOfDay = timeRule.next(timeNumbers, QTime(0, 0));
+    if (!firstOfDay || !timeRule.due(timeNumbers, MinuteTextsOf(*firstOfDay)))
+        return {};
+    QDateTime reading = FirstReadingOf(from);
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        const QDate day = dateRule.next(dateNumbers, reading.date());
+        // A day the rule names that its due test refuses: its numbers are no date it rings on.
+        if (!day.isValid() || !dateRule.due(dateNumbers, realMinutes.day(day)))
+            return {};
+        const std::optional<QTime> time =
+            timeRule.next(timeNumbers, day == reading.date() ? reading.time() : QTime(0, 0));
+        if (!time) {
+            reading = QDateTime(day.addDays(1), QTime(0, 0), Qt::UTC);
+            continue;
+        }
+        if (!timeRule.due(timeNumbers, MinuteTextsOf(*time)))
+            return {};
+        reading = QDateTime(day, *time, Qt::UTC);
+        for (const RealMinute &real : realMinutes.of(reading)) {
+            const std::optional<TimeDue> due =
+                timeRule.due(timeNumbers, MinuteTextsOf(*time, real.skipped));
+            if (real.start >= from && due &&
+                (day > lastFired ||
+                 !fired(OccurrenceKey(table, index, day, *due, real.start.offsetFromUtc()))))
+                return real.start;
+        }
+        reading = reading.addMSecs(kMinuteMs);
+    }
+    return {};
 }
 
 // The wall clock left the ticks behind: it moved on further than real time did, or real time
@@ -146,13 +327,8 @@ private:
         const QDate date = shown.date();
         if (days.isEmpty() || days.last().date != date)
             days << DayTexts(date);
-        const QTime time = shown.time();
         readings << Reading{.day = int(days.size() - 1),
-                            .shown = {.hour = time.hour(),
-                                      .minute = time.minute(),
-                                      .hourText = QString::number(time.hour()),
-                                      .minuteText = TwoDigits(time.minute()),
-                                      .skipped = skipped},
+                            .shown = MinuteTextsOf(shown.time(), skipped),
                             .offsetSecs = offset};
     }
 };
@@ -179,11 +355,16 @@ void Scheduler::CheckDueReminders()
         // zone further on shows it later, and the readings in between were never seen.
         const QDateTime since = now.addMSecs(last->wallMs - tick.wallMs);
         const QDateTime sinceBefore = since.toOffsetFromUtc(last->offsetSecs);
+        // Set back or in another zone, the readings to come are others.
+        if (tick.offsetSecs != last->offsetSecs || tick.wallMs < last->wallMs)
+            forgetNextDue();
         if (since.offsetFromUtc() > last->offsetSecs ||
-            LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs))
+            LostSight(tick.wallMs - last->wallMs, tick.monotonicMs - last->monotonicMs)) {
             catchUp(sinceBefore, since, now);
+            forgetNextDue();
+        }
     }
-    if (m_generation == generation) {
+    if (m_generation == generation && dueNow(now)) {
         const Minutes due = Minutes::of(now);
         walkSwitchedOnRows([&](int i) { fireOnTime(i, due); });
     }
@@ -299,6 +480,7 @@ void Scheduler::tableReloaded()
         const qsizetype index = m_table.FileName.indexOf(fileName);
         return !m_table.hasRow(int(index)) || !m_table.Enabled[index];
     });
+    forgetNextDue();
 }
 
 void Scheduler::ReminderChanged(int index)
@@ -306,6 +488,7 @@ void Scheduler::ReminderChanged(int index)
     if (!m_table.hasRow(index))
         return;
     m_snoozes.drop(m_table.FileName[index]);
+    forgetNextDue();
     if (m_table.Enabled[index] && DayDue(m_table, index, DayTexts(m_clock.now().date())))
         FireStartupReminder(index);
 }
@@ -313,6 +496,7 @@ void Scheduler::ReminderChanged(int index)
 void Scheduler::Snooze(const QString &fileName, int minutes)
 {
     m_snoozes.add(fileName, minutes, m_clock.now().toMSecsSinceEpoch(), m_clock.monotonicMs());
+    ++m_changes; // a new next ring, perhaps; the tick's due minute is the rows' own
 }
 
 std::optional<Scheduler::PendingSnooze> Scheduler::NextSnooze() const
@@ -331,6 +515,7 @@ void Scheduler::fireDueSnoozes(const QDateTime &now)
     // Each is taken out before it rings, and its row looked up afresh, as an action may load
     // the table anew.
     while (const std::optional<::Snooze> due = m_snoozes.takeDue(wallMs, monotonicMs)) {
+        ++m_changes;
         const qsizetype index = m_table.FileName.indexOf(due->fileName);
         const qint64 lateMs = wallMs - due->dueWallMs;
         if (!m_table.hasRow(int(index)) || !m_table.Enabled[index] || lateMs > kCatchUpMs)
@@ -339,8 +524,74 @@ void Scheduler::fireDueSnoozes(const QDateTime &now)
     }
 }
 
+void Scheduler::forgetNextDue()
+{
+    m_nextDue.reset();
+    ++m_changes;
+}
+
+bool Scheduler::dueNow(const QDateTime &now)
+{
+    const QDateTime minute = MinuteStart(now);
+    const qint64 ms = minute.toMSecsSinceEpoch();
+    if (m_nextDue && ms >= m_nextDue->fromMs && ms <= m_nextDue->dueMs)
+        return ms == m_nextDue->dueMs;
+    // Every row, switched on or not: the next due minute is not looked for again when a check
+    // box is ticked in it.
+    const std::optional<NextRing> next =
+        nextFrom(minute, [](const ReminderTable &, int) { return true; });
+    m_nextDue =
+        NextDue{ms, next ? next->at.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max()};
+    return ms == m_nextDue->dueMs;
+}
+
+std::optional<NextRing> Scheduler::nextRing()
+{
+    recall();
+    std::optional<NextRing> next =
+        nextFrom(MinuteStart(m_clock.now()),
+                 [](const ReminderTable &t, int i) { return bool(t.Enabled[i]); });
+    // A snooze rings too, in the first tick of its minute or later.
+    if (const std::optional<PendingSnooze> snooze = NextSnooze()) {
+        const int index = int(m_table.FileName.indexOf(snooze->fileName));
+        const QDateTime at = MinuteStart(snooze->at);
+        if (m_table.hasRow(index) && m_table.Enabled[index] && (!next || at < next->at))
+            next = NextRing{at, index};
+    }
+    return next;
+}
+
+std::optional<NextRing> Scheduler::nextFrom(const QDateTime &from,
+                                            bool (*take)(const ReminderTable &, int))
+{
+    std::optional<NextRing> best;
+    RealMinutes realMinutes(from);
+    const auto fired = [this](const QString &key) { return m_fired.contains(key); };
+    const auto search = [&](const QDateTime &start) {
+        for (int i = 0; i <= m_table.LastIndex && i < m_table.size(); ++i) {
+            if (!take(m_table, i))
+                continue;
+            const std::optional<QDateTime> at =
+                RowNextFrom(m_table, i, start, realMinutes, m_lastFiredDay, fired);
+            if (at && (!best || std::pair(*at, i) < std::pair(best->at, best->index)))
+                best = NextRing{*at, i};
+        }
+    };
+    search(from);
+    // Once the clocks are put back the readings come again: what fired in them the first time
+    // may ring the second, so they are looked for from the change on as well.
+    const QTimeZone zone = ZoneOf(from);
+    if (zone.isValid()) {
+        const QDateTime change = zone.nextTransition(from).atUtc;
+        if (change.isValid() && (!best || change < best->at))
+            search(InZoneOf(from, change.toMSecsSinceEpoch()));
+    }
+    return best;
+}
+
 void Scheduler::remember(const QString &occurrence)
 {
+    m_lastFiredDay = std::max(m_lastFiredDay, DayOfKey(occurrence));
     m_fired.insert(occurrence, Fired{m_clock.monotonicMs(), m_clock.now().toMSecsSinceEpoch()});
 }
 
@@ -386,8 +637,10 @@ void Scheduler::recall()
     const QHash<QString, qint64> kept = m_store->load();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         const qint64 ageMs = wallMs - it.value();
-        if (std::abs(ageMs) <= kRememberMs)
+        if (std::abs(ageMs) <= kRememberMs) {
             m_fired.insert(it.key(), Fired{monotonicMs - std::max<qint64>(ageMs, 0), it.value()});
+            m_lastFiredDay = std::max(m_lastFiredDay, DayOfKey(it.key()));
+        }
     }
 }
 
@@ -428,4 +681,12 @@ void Scheduler::runActions(int index, const QTime &late, bool snoozed)
         m_actions.playSound(sound);
     if (offComp && !onlyTell)
         m_actions.showShutdownCountdown();
+}
+
+QString NextRingLine(const std::optional<NextRing> &next, const ReminderTable &table,
+                     const QDateTime &now)
+{
+    if (next)
+        return NextRingText(next->at, now.date(), RingLabel(table, next->index));
+    return NoNextRingText(table.Enabled.first(table.size()).contains(true));
 }

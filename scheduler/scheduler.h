@@ -15,6 +15,14 @@
 class FiredStore;
 class StateStore;
 
+// When a reminder rings next by its time, and which: row `index` of the table, at the local
+// minute `at`.
+struct NextRing
+{
+    QDateTime at;
+    int index;
+};
+
 // Decides which reminders are due and takes their actions. It reads the program's one
 // ReminderTable, which it holds by reference: a load replaces the table's contents and then
 // calls tableReloaded().
@@ -25,6 +33,11 @@ class StateStore;
 // Occurrences that fell due while the program lost sight of the clock (the computer slept,
 // the clock was set forward, the time zone changed to one further on) fire once, late, at the
 // next tick, if they are at most a day old.
+//
+// The tick walks the table only in a minute due for some row (switched on or not, so that a
+// check box ticked in its minute still rings it) with an occurrence that has not fired, and
+// when it lost sight of the clock: it keeps that minute, and looks for the next one after it
+// has passed, after a load, and when the clock was set back or shows another zone.
 //
 // A reminder snoozed from its message rings again after the chosen minutes, with its message
 // and sound only; with a StateStore the snooze outlives a restart.
@@ -41,7 +54,8 @@ public:
     // The start-up pass, run once when the program starts.
     void CheckStartupReminders();
     // The user saved row `index` in the editor, or ticked or cleared its check box: a snooze
-    // it had is dropped, and switched on, a reminder that runs at start rings once now.
+    // it had is dropped, the next ring is looked for again, and switched on, a reminder that
+    // runs at start rings once now.
     void ReminderChanged(int index);
 
     // The reminder of file `fileName` rings again, message and sound only, `minutes` (one of
@@ -64,6 +78,14 @@ public:
     // The table was loaded anew; what has fired is still remembered. The snoozes of reminders
     // gone or switched off are dropped.
     void tableReloaded();
+
+    // The first minute from now on at which a switched-on row rings by its time or a snooze,
+    // as the tick will fire it, and the first such row; none when no row will. A rule of a day and
+    // month is looked for kSearchYears ahead; the start-up rules never ring by time.
+    std::optional<NextRing> nextRing();
+    // Rises whenever nextRing() may say something new other than through its minute passing:
+    // a load, a check box, the clock set or moved to another zone, a late firing, a snooze.
+    quint64 changes() const { return m_changes; }
 
 private:
     class Minutes;
@@ -91,6 +113,15 @@ private:
     // fired, in order, for as long as take() returns true.
     template <typename Take>
     void forEachUnfired(int index, const Minutes &minutes, Take take) const;
+    // Whether the tick's walk is due in the real minute of `now`; finds the next due minute when
+    // the one kept has passed or is no longer known.
+    bool dueNow(const QDateTime &now);
+    // The first real minute from `from` (a minute's start) at which a row that `take` accepts
+    // has an occurrence that has not fired, however the clocks go forward or back, with the
+    // first such row.
+    std::optional<NextRing> nextFrom(const QDateTime &from,
+                                     bool (*take)(const ReminderTable &, int));
+    void forgetNextDue();
     void remember(const QString &occurrence);
     // Hands what has fired to the store: at the first firing of a pass before its actions
     // start, so that a crash in them never rings it again at the next start; later firings of
@@ -119,8 +150,23 @@ private:
     bool m_unkept = false;       // something fired since
     // The occurrences that have fired, with the times they fired at.
     QHash<QString, Fired> m_fired;
+    // The latest day of the occurrences that have fired: later ones need not be looked up.
+    QDate m_lastFiredDay;
     qint64 m_forgottenAt = 0;
     std::optional<Tick> m_lastTick;
     // Counts the loads, so a pass notices when an action led to one.
     quint64 m_generation = 0;
+    quint64 m_changes = 0;
+    // The tick's next due real minute, found at the real minute `fromMs` (ms since the epoch).
+    struct NextDue
+    {
+        qint64 fromMs;
+        qint64 dueMs;
+    };
+    std::optional<NextDue> m_nextDue;
 };
+
+// The line about the next ring that the tray icon's tooltip and "--list --next" show, by the
+// day of `now`.
+QString NextRingLine(const std::optional<NextRing> &next, const ReminderTable &table,
+                     const QDateTime &now);

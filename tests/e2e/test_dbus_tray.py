@@ -3,7 +3,7 @@
 4 s after the program, and with a notification server. Two reminders that run at start-up post
 a notification each, urgent, with the button "Ok" (also as the action of a plain click), and open
 a message window each; a window's "Ok" takes its notification away. Once the tray comes, the program's item registers with it, with the
-tooltip "Klokkavard", the clock face and the menu's six entries; the main window does not show
+tooltip naming the next ring ("Следующее: сегодня в 9:05 — Выпить чай"), the clock face and the menu's six entries; the main window does not show
 by itself at the 10-second mark. The tray opens the menu and never says it closed it; a click
 (Activate) shows the main window all the same, "Главное меню" clicked in the menu shows it too,
 and it can be dragged. Over 30 s the item registers once. A reminder at 9:05 posts its
@@ -73,7 +73,8 @@ def scenario(desk, args):
 
     item = bus.properties(service, path, dbusdesk.ITEM)
     _, _, tip_title, _ = item["ToolTip"]
-    desk.check(tip_title == "Klokkavard", f"the tooltip reads {tip_title!r}")
+    desk.check(tip_title == f"Следующее: сегодня в 9:05 — {AT_905}",
+               f"the tooltip reads {tip_title!r}")
     sizes = [(int(w), int(h)) for w, h, _ in item["IconPixmap"]]
     desk.check((32, 32) in sizes, f"the icon's pictures are {sizes}, none of 32 x 32")
     menu_path = str(item["Menu"])

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Klokkavard's shell as a user meets it: it starts hidden with its tray icon and tooltip, a
-double-click shows the main window, "Ok" hides it, the right button opens the menu with its six
-entries (it stays open while the icon is put up anew), "Главное меню" shows the main window, and
-"Выход" then "Да" ends the program. Screenshots are kept in the output folder."""
+"""Klokkavard's shell as a user meets it: it starts hidden with its tray icon and tooltip (with
+no reminders, "Нет включённых записей"), a double-click shows the main window, "Ok" hides it,
+the right button opens the menu with its six entries (it stays open while the icon is put up
+anew), "Главное меню" shows the main window, and "Выход" then "Да" ends the program. Screenshots are kept in the output folder."""
 
 import os
 import sys
@@ -42,8 +42,9 @@ def scenario(desk, args):
                                     lambda: (desk.tooltips(program.pid) or [None])[0], "tooltip",
                                     timeout=10)
     tooltip = desk.screenshot("tooltip", tooltip)
-    lines = [text for text, _, _ in harness.read_lines(tooltip, "eng")]
-    desk.check(len(lines) == 1 and harness.same_text(lines[0], "Klokkavard"),
+    # It names the next ring; with msg empty, that nothing is switched on.
+    lines = [text.replace("ё", "е") for text, _, _ in harness.read_lines(tooltip, "rus")]
+    desk.check(len(lines) == 1 and harness.same_text(lines[0], "Нет включенных записей"),
                f"the tooltip reads {lines} ({tooltip})")
     desk.move_to_screen(10, 10)
 

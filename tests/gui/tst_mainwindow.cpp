@@ -38,6 +38,7 @@ private slots:
     void startupCreatesMsgAndFillsList();
     void startupPassFiresRunReminders();
     void tickFiresThroughScheduler();
+    void tooltipNamesNextRing();
     void trayIconRenewedOnlyWhenLost();
     void trayActivation_data();
     void trayActivation();
@@ -142,6 +143,56 @@ void TestMainWindow::tickFiresThroughScheduler()
     QCOMPARE(f.actions.calls.size(), 1);
 }
 
+// The tooltip follows the ring, the check boxes, a load and midnight, one tick later.
+void TestMainWindow::tooltipNamesNextRing()
+{
+    AppFixture f; // Thursday 5 March 2026, 14:04:50
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("14:05"),
+                  QString(), true, QStringLiteral("Позвонить маме\r\nи папе"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("workingdays"), QString(),
+                  QStringLiteral("7:45"), QString(), true,
+                  QStringLiteral("Встать, умыться, позавтракать и не забыть взять с собой ключи "
+                                 "от дома"));
+    f.addReminder(QStringLiteral("2"), QStringLiteral("01.01.2020"), QString(),
+                  QStringLiteral("9:00"));
+    Application &app = f.start();
+    TrayIcon *tray = app.tray();
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard")); // until the first tick
+    const auto tipAfterTick = [&] {
+        app.tick();
+        return tray->icon()->toolTip();
+    };
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: сегодня в 14:05 — Позвонить маме"));
+    f.clock.advanceSecs(10); // 14:05:00: it rings
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: завтра в 7:45 — Встать, умыться, "
+                                            "позавтракать и не забыть взять с собой…"));
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message Позвонить маме\r\nи папе")});
+
+    // Friday evening: the working days' next is Monday.
+    f.clock.set(QDate(2026, 3, 6), QTime(23, 59, 59));
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: завтра в 14:05 — Позвонить маме"));
+    QVERIFY(app.writeReminderFromList(0, false));
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: 9 марта в 7:45 — Встать, умыться, "
+                                            "позавтракать и не забыть взять с собой…"));
+    QVERIFY(app.writeReminderFromList(1, false));
+    QCOMPARE(tipAfterTick(), QStringLiteral("Больше ничего не запланировано"));
+    QVERIFY(app.writeReminderFromList(2, false));
+    QCOMPARE(tipAfterTick(), QStringLiteral("Нет включённых записей"));
+
+    // A load; then midnight turns "завтра" into "сегодня".
+    f.addReminder(QStringLiteral("3"), QStringLiteral("always"), QString(), QStringLiteral("0:30"),
+                  QString(), true, QStringLiteral("Спать"));
+    f.addReminder(QStringLiteral("4"), QStringLiteral("05.03.2027"), QString(),
+                  QStringLiteral("9:00"), QString(), true, QStringLiteral("Через год"));
+    app.LoadReminders();
+    f.clock.set(QDate(2026, 3, 6), QTime(23, 59, 0));
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: завтра в 0:30 — Спать"));
+    f.clock.advanceSecs(60);
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: сегодня в 0:30 — Спать"));
+    QVERIFY(app.writeReminderFromList(3, false));
+    QCOMPARE(tipAfterTick(), QStringLiteral("Следующее: 5 марта 2027 г. в 9:00 — Через год"));
+}
+
 void TestMainWindow::trayIconRenewedOnlyWhenLost()
 {
     AppFixture f;
@@ -164,7 +215,7 @@ void TestMainWindow::trayIconRenewedOnlyWhenLost()
     QCOMPARE(f.platform.trayHost->putUps, 2);
     QCOMPARE(app.TrayRefreshTicks, 0);
     QVERIFY(tray->icon()->isVisible());
-    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Нет включённых записей"));
 
     // An open menu is not closed under the user's pointer: that renewal waits for it.
     f.platform.trayHost->lost = true;
@@ -267,7 +318,7 @@ void TestMainWindow::trayComingLaterGetsIcon()
     f.platform.trayHost->present = true;
     emit f.platform.trayHost->appeared();
     QVERIFY(tray->icon() && tray->icon()->isVisible());
-    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Klokkavard"));
+    QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Нет включённых записей"));
     QCOMPARE(tray->renewals(), 1);
     // With the icon up, the main window stays hidden at the 10-second mark.
     noTrayTimer(&app)->start(0);

@@ -3,6 +3,7 @@
 #include "tests/fakes/skips.h"
 #include "tests/unit/fiforescue.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,8 @@ class TestListCommand : public QObject
 
 private slots:
     void printsListLines();
+    void printsNextRing_data();
+    void printsNextRing();
     void createsMsg();
     void fifoIsNotWaitedFor();
     void controlCharactersEscaped_data();
@@ -80,6 +83,51 @@ void TestListCommand::printsListLines()
     QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("[x] Ежедневно в 9:05\n"
                                                         "[ ] завтра при запуске\n"
                                                         "[ ] В выходные дни в 24 \n"));
+}
+
+void TestListCommand::printsNextRing_data()
+{
+    QTest::addColumn<QStringList>("files"); // of those below, by name
+    QTest::addColumn<QString>("line");
+
+    const QString nothingOn = QStringLiteral("Нет включённых записей\n");
+    QTest::newRow("the earliest of those that ring")
+        << QStringList{"past", "start", "off", "2099", "earlier"}
+        << QStringLiteral("Следующее: 4 марта 2099 г. в 23:59 — 04.03.2099 в 23:59\n");
+    QTest::newRow("switched on, none rings by time")
+        << QStringList{"past", "start", "off"}
+        << QStringLiteral("Больше ничего не запланировано\n");
+    QTest::newRow("nothing switched on") << QStringList{"off"} << nothingOn;
+    QTest::newRow("no reminders") << QStringList{} << nothingOn;
+}
+
+// The same line as the tray icon's tooltip, for scripts: the days here are years ahead, so the
+// line does not depend on the moment of the run.
+void TestListCommand::printsNextRing()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, line);
+
+    const QHash<QString, QByteArray> kinds{
+        {"past", ReminderBytes({"01.01.2020"}, {"9:00"})},
+        {"start", ReminderBytes({"always"}, {"run"})},
+        {"off", ReminderBytes({"always"}, {"9:00"}, "-")},
+        {"2099", ReminderBytes({"05.03.2099"}, {"9:00"})},
+        {"earlier", ReminderBytes({"04.03.2099"}, {"23:59"})},
+    };
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(MsgOf(dir)));
+    for (const QString &name : files)
+        QVERIFY(WriteRaw(MsgOf(dir), name, kinds.value(name)));
+
+    const Run run = RunProgram({"--list", "--next", "--dir", dir.path()});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), line);
+
+    const Run alone = RunProgram({"--next", "--dir", dir.path()});
+    QCOMPARE(alone.exitCode, 2);
+    QVERIFY(alone.err.contains("--next goes with --list"));
 }
 
 // A FIFO linked into msg is left out at once, as every file that is not a regular one.

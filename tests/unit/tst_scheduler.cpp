@@ -6,6 +6,7 @@
 #include "tests/fakes/skips.h"
 #include "tests/unit/tablerows.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -223,6 +224,42 @@ Step Snoozed(int row, int minutes)
     return step;
 }
 
+// The start of the local minute of a moment.
+QDateTime MinuteOf(const QDateTime &moment)
+{
+    return moment.addMSecs(-(moment.time().second() * 1000 + moment.time().msec()));
+}
+
+// Runs until `until` as Rig::runUntil does, and checks the next ring foretold at the start
+// against the tick: the first ring comes in its minute with the message of its row, and with
+// none foretold, or one after `until`, nothing rings.
+QStringList RunFirstAsForetold(Rig &rig, const QDateTime &until, QString *mismatch)
+{
+    const std::optional<NextRing> next = rig.scheduler->nextRing();
+    const QString foretold = next ? QStringLiteral("%1 %2").arg(next->at.toString(Qt::ISODate),
+                                                                rig.table.MessageText[next->index])
+                                  : QStringLiteral("nothing");
+    QStringList calls;
+    while (rig.clock.now() < until) {
+        rig.clock.advanceMs(std::min<qint64>(500, rig.clock.now().msecsTo(until)));
+        const QStringList tick = rig.tick();
+        if (calls.isEmpty() && !tick.isEmpty()) {
+            const QStringList messages =
+                tick.filter(QRegularExpression(QStringLiteral("^message ")));
+            const QString rang = QStringLiteral("%1 %2").arg(
+                MinuteOf(rig.clock.now()).toString(Qt::ISODate),
+                messages.isEmpty() ? QString() : messages.first().mid(8));
+            if (!next || next->at != MinuteOf(rig.clock.now()) ||
+                (!messages.isEmpty() && rang != foretold))
+                *mismatch = QStringLiteral("foretold %1, rang %2").arg(foretold, rang);
+        }
+        calls << tick;
+    }
+    if (calls.isEmpty() && next && next->at <= rig.clock.now())
+        *mismatch = QStringLiteral("foretold %1, nothing rang").arg(foretold);
+    return calls;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<TableRow>)
@@ -247,6 +284,8 @@ private slots:
     void passJudgesByOneMoment();
     void timelines_data();
     void timelines();
+    void nextRing_data();
+    void nextRing();
 };
 
 void TestScheduler::dateRules_data()
@@ -340,6 +379,7 @@ void TestScheduler::skipsRowsSwitchedOffOrFired()
     offAtStart.enabled = false;
     rig.add(offAtStart, QStringLiteral("off at start"));
     rig.add(Row(QStringLiteral("a."), QString(), QStringLiteral("9:00")), QStringLiteral("on"));
+    rig.scheduler->tableReloaded(); // as a load ends
 
     QCOMPARE(rig.startupAt(QDate(2024, 3, 5), QTime(9, 0)), QStringList());
     QCOMPARE(rig.tickAt(QDate(2024, 3, 5), QTime(9, 0, 0, 500)), Messages({QStringLiteral("on")}));
@@ -923,6 +963,8 @@ void TestScheduler::timelines()
     for (int n = 0; n < steps.size(); ++n) {
         const Step &step = steps[n];
         QStringList calls;
+        // The next ring as foretold before a run, against what the run rang.
+        QString mismatch;
         switch (step.kind) {
         case Step::Restart:
             rig.restart();
@@ -935,7 +977,7 @@ void TestScheduler::timelines()
             calls += rig.tick();
             break;
         case Step::Run:
-            calls = rig.runUntil(step.wall);
+            calls = RunFirstAsForetold(rig, step.wall, &mismatch);
             break;
         case Step::Jump:
             rig.clock.setWall(step.wall);
@@ -978,7 +1020,175 @@ void TestScheduler::timelines()
                                 .arg(n)
                                 .arg(rig.clock.now().toString(Qt::ISODate), calls.join(u", "),
                                      step.calls.join(u", "))));
+        QVERIFY2(mismatch.isEmpty(),
+                 qPrintable(QStringLiteral("step %1: %2").arg(n).arg(mismatch)));
     }
+}
+
+void TestScheduler::nextRing_data()
+{
+    QTest::addColumn<QList<TableRow>>("reminders");
+    // The ticks run every half second from `from` to `now`, when the next ring is asked for.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("now");
+    // The moment (as Moment() reads it) and message of the next ring; none: nothing rings.
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char *dateRule, const char *dateValue, const char *time,
+                        const char *name) {
+        return Named(
+            Row(QString::fromUtf8(dateRule), QString::fromUtf8(dateValue), QString::fromUtf8(time)),
+            QString::fromUtf8(name));
+    };
+    // 8 March 2024 is a Friday.
+    QTest::newRow("later today") << QList<TableRow>{Daily("9:05", "daily")} << ""
+                                 << "2024-03-08T09:00:00"
+                                 << "2024-03-08T09:05:00"
+                                 << "daily";
+    QTest::newRow("rung this minute: tomorrow")
+        << QList<TableRow>{Daily("9:05", "daily")} << "2024-03-08T09:04:59"
+        << "2024-03-08T09:05:30"
+        << "2024-03-09T09:05:00"
+        << "daily";
+    QTest::newRow("due this minute and not rung yet")
+        << QList<TableRow>{Daily("9:05", "daily")} << ""
+        << "2024-03-08T09:05:30"
+        << "2024-03-08T09:05:00"
+        << "daily";
+    QTest::newRow("earliest row; of one minute, the first")
+        << QList<TableRow>{Daily("9:30", "late"), Daily("9:10", "first"), Daily("9:10", "second")}
+        << ""
+        << "2024-03-08T09:00:00"
+        << "2024-03-08T09:10:00"
+        << "first";
+    QTest::newRow("switched off and start-up rows are passed over")
+        << QList<TableRow>{SwitchedOff(Daily("9:10", "off")), AtStart("start"), Daily("9:20", "on")}
+        << ""
+        << "2024-03-08T09:00:00"
+        << "2024-03-08T09:20:00"
+        << "on";
+    QTest::newRow("every hour, after this hour's minute")
+        << QList<TableRow>{EveryHourAt("30", "hourly")} << ""
+        << "2024-03-08T09:31:00"
+        << "2024-03-08T10:30:00"
+        << "hourly";
+    QTest::newRow("every hour, after the last hour's minute")
+        << QList<TableRow>{EveryHourAt("30", "hourly")} << ""
+        << "2024-03-08T23:31:00"
+        << "2024-03-09T00:30:00"
+        << "hourly";
+    QTest::newRow("whole hour, rung in it")
+        << QList<TableRow>{WholeHour("9", "whole")} << "2024-03-08T08:59:59"
+        << "2024-03-08T09:20:00"
+        << "2024-03-09T09:00:00"
+        << "whole";
+    QTest::newRow("whole hour, switched on in it") << QList<TableRow>{WholeHour("9", "whole")} << ""
+                                                   << "2024-03-08T09:20:00"
+                                                   << "2024-03-08T09:20:00"
+                                                   << "whole";
+    QTest::newRow("working days on a Saturday")
+        << QList<TableRow>{row("w.d", "", "8:00", "work")} << ""
+        << "2024-03-09T09:00:00"
+        << "2024-03-11T08:00:00"
+        << "work";
+    QTest::newRow("weekend on a Sunday after its time")
+        << QList<TableRow>{row("w.", "", "8:00", "rest")} << ""
+        << "2024-03-10T09:00:00"
+        << "2024-03-16T08:00:00"
+        << "rest";
+    QTest::newRow("31st of the month in April")
+        << QList<TableRow>{row("d.", "31", "8:00", "31st")} << ""
+        << "2024-04-01T09:00:00"
+        << "2024-05-31T08:00:00"
+        << "31st";
+    QTest::newRow("29 February after a leap day")
+        << QList<TableRow>{row("d.m", "29.02", "8:00", "leap")} << ""
+        << "2024-02-29T09:00:00"
+        << "2028-02-29T08:00:00"
+        << "leap";
+    QTest::newRow("29 February over 2100, eight years on")
+        << QList<TableRow>{row("d.m", "29.02", "8:00", "leap")} << ""
+        << "2097-01-01T09:00:00"
+        << "2104-02-29T08:00:00"
+        << "leap";
+    QTest::newRow("31 February never comes")
+        << QList<TableRow>{row("d.m", "31.02", "8:00", "never")} << ""
+        << "2024-01-01T09:00:00"
+        << ""
+        << "";
+    QTest::newRow("a date years ahead")
+        << QList<TableRow>{row("05.03.2099", "", "9:00", "once")} << ""
+        << "2024-03-08T09:00:00"
+        << "2099-03-05T09:00:00"
+        << "once";
+    QTest::newRow("a date gone by") << QList<TableRow>{row("05.03.2024", "", "9:00", "once")} << ""
+                                    << "2024-03-08T09:00:00"
+                                    << ""
+                                    << "";
+    QTest::newRow("numbers the tick never matches")
+        << QList<TableRow>{Daily("09:30", "padded"), row("5.3.2024", "", "9:00", "unpadded"),
+                           row("d.", "5", "9:00", "day 5"), EveryHourAt("5", "minute 5"),
+                           WholeHour("09", "hour 09")}
+        << ""
+        << "2024-03-01T09:00:00"
+        << ""
+        << "";
+    QTest::newRow("spring gap: at the first minute after")
+        << QList<TableRow>{Daily("2:30", "fixed")} << ""
+        << "2024-03-31T01:00:00+01:00"
+        << "2024-03-31T03:00:00+02:00"
+        << "fixed";
+    QTest::newRow("spring gap: every hour skips it")
+        << QList<TableRow>{EveryHourAt("30", "hourly")} << ""
+        << "2024-03-31T01:31:00+01:00"
+        << "2024-03-31T03:30:00+02:00"
+        << "hourly";
+    QTest::newRow("autumn repeat: every hour rings again")
+        << QList<TableRow>{EveryHourAt("30", "hourly")} << "2024-10-27T02:29:59+02:00"
+        << "2024-10-27T02:40:00+02:00"
+        << "2024-10-27T02:30:00+01:00"
+        << "hourly";
+    QTest::newRow("autumn repeat: a fixed time rings once")
+        << QList<TableRow>{Daily("2:30", "fixed")} << "2024-10-27T02:29:59+02:00"
+        << "2024-10-27T02:40:00+02:00"
+        << "2024-10-28T02:30:00+01:00"
+        << "fixed";
+}
+
+// The next ring as the tick will ring it; the timelines check it against the tick as well.
+void TestScheduler::nextRing()
+{
+    QFETCH(QList<TableRow>, reminders);
+    QFETCH(QString, from);
+    QFETCH(QString, now);
+    QFETCH(QString, at);
+    QFETCH(QString, message);
+    for (const QString &moment : {from, now, at}) {
+        if (!moment.isEmpty() && At(Step::Run, moment.toLatin1().constData()).otherZone)
+            SKIP_UNLESS_CAPABLE_OR_WINDOWS(
+                "the local time zone is not Europe/Berlin and cannot be set from here");
+    }
+
+    Rig rig;
+    for (const TableRow &row : reminders)
+        AppendRow(rig.table, row);
+    rig.scheduler->tableReloaded();
+    const QDateTime end = Moment(now.toLatin1().constData());
+    if (!from.isEmpty()) {
+        rig.clock.setWall(Moment(from.toLatin1().constData()));
+        rig.tick();
+        rig.runUntil(end);
+    }
+    rig.clock.setWall(end);
+    const std::optional<NextRing> next = rig.scheduler->nextRing();
+    if (at.isEmpty()) {
+        QVERIFY2(!next, qPrintable(next ? next->at.toString(Qt::ISODate) : QString()));
+        return;
+    }
+    QVERIFY(next);
+    QCOMPARE(next->at, Moment(at.toLatin1().constData()));
+    QCOMPARE(rig.table.MessageText[next->index], message);
 }
 
 int main(int argc, char *argv[])

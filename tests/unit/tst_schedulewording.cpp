@@ -2,6 +2,7 @@
 #include "reminders/remindertable.h"
 #include "reminders/schedulewording.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,8 @@ private slots:
     void monthGenitive();
     void minutesWord();
     void hoursWord();
+    void nextRing_data();
+    void nextRing();
 };
 
 void TestScheduleWording::wholeLines_data()
@@ -141,6 +144,63 @@ void TestScheduleWording::hoursWord()
                                          : QStringLiteral("часов");
         QVERIFY2(HoursWord(quint8(n)) == expected, qPrintable(QString::number(n)));
     }
+}
+
+void TestScheduleWording::nextRing_data()
+{
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("scheduleText");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QDate>("today");
+
+    const QDate today(2026, 12, 14);
+    const QString ring = QStringLiteral("Ежедневно в 18:30");
+    QTest::newRow("today") << QDateTime(today, QTime(18, 30)) << "Позвонить маме" << ring
+                           << "Следующее: сегодня в 18:30 — Позвонить маме" << today;
+    QTest::newRow("tomorrow, first line, blanks made one")
+        << QDateTime(today.addDays(1), QTime(7, 45)) << "\r\n  Встать \t пора\r\nвторая строка"
+        << ring << "Следующее: завтра в 7:45 — Встать пора" << today;
+    QTest::newRow("tomorrow in the next year")
+        << QDateTime(QDate(2027, 1, 1), QTime(0, 5)) << "С Новым годом" << ring
+        << "Следующее: завтра в 0:05 — С Новым годом" << QDate(2026, 12, 31);
+    QTest::newRow("later this year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59)) << "Ёлка"
+                                     << ring << "Следующее: 31 декабря в 23:59 — Ёлка" << today;
+    QTest::newRow("a later year") << QDateTime(QDate(2027, 3, 3), QTime(9, 0)) << "Весна" << ring
+                                  << "Следующее: 3 марта 2027 г. в 9:00 — Весна" << today;
+    QTest::newRow("no message: the list line")
+        << QDateTime(today, QTime(18, 30)) << "" << ring
+        << "Следующее: сегодня в 18:30 — Ежедневно в 18:30" << today;
+    QTest::newRow("long, cut at a word")
+        << QDateTime(today, QTime(18, 30))
+        << "Купить хлеба, молока, сыра, масла, яиц и ещё чего-нибудь к ужину сегодня" << ring
+        << "Следующее: сегодня в 18:30 — Купить хлеба, молока, сыра, масла, яиц и ещё "
+           "чего-нибудь к…"
+        << today;
+    QTest::newRow("long without blanks")
+        << QDateTime(today, QTime(18, 30)) << QString(70, QChar(u'Ж')) << ring
+        << "Следующее: сегодня в 18:30 — " + QString(59, QChar(u'Ж')) + "…" << today;
+    QTest::newRow("exactly 60 characters kept")
+        << QDateTime(today, QTime(18, 30)) << QString(60, QChar(u'Ж')) << ring
+        << "Следующее: сегодня в 18:30 — " + QString(60, QChar(u'Ж')) << today;
+}
+
+void TestScheduleWording::nextRing()
+{
+    QFETCH(QDateTime, at);
+    QFETCH(QString, message);
+    QFETCH(QString, scheduleText);
+    QFETCH(QString, line);
+    QFETCH(QDate, today);
+
+    ReminderTable table;
+    ReminderRow row;
+    row.messageText = message;
+    row.scheduleText = scheduleText;
+    table.appendRow(row);
+    QCOMPARE(NextRingText(at, today, RingLabel(table, 0)), line);
+    QCOMPARE(NoNextRingText(false), QStringLiteral("Нет включённых записей"));
+    QCOMPARE(NoNextRingText(true), QStringLiteral("Больше ничего не запланировано"));
 }
 
 QTEST_APPLESS_MAIN(TestScheduleWording)
