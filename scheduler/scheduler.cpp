@@ -501,10 +501,11 @@ void Scheduler::Snooze(const QString &fileName, int minutes)
 
 std::optional<Scheduler::PendingSnooze> Scheduler::NextSnooze() const
 {
-    const std::optional<::Snooze> next = m_snoozes.earliest();
+    const QDateTime now = m_clock.now();
+    const std::optional<::Snooze> next =
+        m_snoozes.earliest(now.toMSecsSinceEpoch(), m_clock.monotonicMs());
     if (!next)
         return {};
-    const QDateTime now = m_clock.now();
     return PendingSnooze{now.addMSecs(next->dueWallMs - now.toMSecsSinceEpoch()), next->fileName};
 }
 
@@ -551,12 +552,11 @@ std::optional<NextRing> Scheduler::nextRing()
     std::optional<NextRing> next =
         nextFrom(MinuteStart(m_clock.now()),
                  [](const ReminderTable &t, int i) { return bool(t.Enabled[i]); });
-    // A snooze rings too, in the first tick of its minute or later.
+    // A snooze rings too, at its own second.
     if (const std::optional<PendingSnooze> snooze = NextSnooze()) {
         const int index = int(m_table.FileName.indexOf(snooze->fileName));
-        const QDateTime at = MinuteStart(snooze->at);
-        if (m_table.hasRow(index) && m_table.Enabled[index] && (!next || at < next->at))
-            next = NextRing{at, index};
+        if (m_table.hasRow(index) && m_table.Enabled[index] && (!next || snooze->at < next->at))
+            next = NextRing{snooze->at, index};
     }
     return next;
 }

@@ -95,15 +95,17 @@ std::optional<Snooze> Snoozes::takeDue(qint64 wallMs, qint64 monotonicMs)
     return {};
 }
 
-std::optional<Snooze> Snoozes::earliest() const
+std::optional<Snooze> Snoozes::earliest(qint64 wallMs, qint64 monotonicMs) const
 {
-    const auto first =
-        std::min_element(m_snoozes.begin(), m_snoozes.end(), [](const Snooze &a, const Snooze &b) {
-            return a.dueWallMs < b.dueWallMs;
-        });
-    if (first == m_snoozes.end())
-        return {};
-    return *first;
+    std::optional<Snooze> first;
+    for (Snooze snooze : m_snoozes) {
+        if (snooze.dueMonotonicMs != std::numeric_limits<qint64>::max())
+            snooze.dueWallMs =
+                std::min(snooze.dueWallMs, wallMs + (snooze.dueMonotonicMs - monotonicMs));
+        if (!first || snooze.dueWallMs < first->dueWallMs)
+            first = snooze;
+    }
+    return first;
 }
 
 void Snoozes::save() const

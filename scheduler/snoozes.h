@@ -64,8 +64,8 @@ public:
     void dropIf(const std::function<bool(const QString &fileName)> &drop);
     // Takes out a snooze whose moment has come by either clock, if any.
     std::optional<Snooze> takeDue(qint64 wallMs, qint64 monotonicMs);
-    // The snooze due first by the wall clock.
-    std::optional<Snooze> earliest() const;
+    // The snooze that comes first by either clock, its dueWallMs the wall-clock moment that is.
+    std::optional<Snooze> earliest(qint64 wallMs, qint64 monotonicMs) const;
     int minutes() const { return m_minutes; }
 
 private:

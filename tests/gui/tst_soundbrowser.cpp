@@ -564,7 +564,7 @@ void TestSoundBrowser::playingStops_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("closes");
     QTest::newRow("another file clicked") << "click" << false;
-    QTest::newRow("another file by the arrow key") << "Down" << false;
+    QTest::newRow("another file by the arrow key") << "arrow" << false;
     QTest::newRow("another pattern") << "pattern" << false;
     QTest::newRow("Ok") << "Ok" << true;
     QTest::newRow("Отмена") << "Отмена" << true;
@@ -591,9 +591,11 @@ void TestSoundBrowser::playingStops()
 
     if (how == u"click")
         ClickRow(File1(browser), FileRow(*browser, QStringLiteral("B.WAV")));
-    else if (how == u"Down")
-        QTest::keyClick(File1(browser), Qt::Key_Down);
-    else if (how == u"pattern")
+    else if (how == u"arrow") { // towards the other file, wherever the collation puts it
+        const bool last = File1(browser)->currentIndex().row() + 1 ==
+                          File1(browser)->model()->rowCount(File1(browser)->rootIndex());
+        QTest::keyClick(File1(browser), last ? Qt::Key_Up : Qt::Key_Down);
+    } else if (how == u"pattern")
         Combo1(browser)->setCurrentIndex(3);
     else if (how == u"Ok")
         QTest::mouseClick(Command1(browser, 0), Qt::LeftButton);

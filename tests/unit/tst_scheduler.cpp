@@ -236,9 +236,10 @@ QDateTime MinuteOf(const QDateTime &moment)
 QStringList RunFirstAsForetold(Rig &rig, const QDateTime &until, QString *mismatch)
 {
     const std::optional<NextRing> next = rig.scheduler->nextRing();
-    const QString foretold = next ? QStringLiteral("%1 %2").arg(next->at.toString(Qt::ISODate),
-                                                                rig.table.MessageText[next->index])
-                                  : QStringLiteral("nothing");
+    const QString foretold =
+        next ? QStringLiteral("%1 %2").arg(MinuteOf(next->at).toString(Qt::ISODate),
+                                           rig.table.MessageText[next->index])
+             : QStringLiteral("nothing");
     QStringList calls;
     while (rig.clock.now() < until) {
         rig.clock.advanceMs(std::min<qint64>(500, rig.clock.now().msecsTo(until)));
@@ -249,7 +250,7 @@ QStringList RunFirstAsForetold(Rig &rig, const QDateTime &until, QString *mismat
             const QString rang = QStringLiteral("%1 %2").arg(
                 MinuteOf(rig.clock.now()).toString(Qt::ISODate),
                 messages.isEmpty() ? QString() : messages.first().mid(8));
-            if (!next || next->at != MinuteOf(rig.clock.now()) ||
+            if (!next || MinuteOf(next->at) != MinuteOf(rig.clock.now()) ||
                 (!messages.isEmpty() && rang != foretold))
                 *mismatch = QStringLiteral("foretold %1, rang %2").arg(foretold, rang);
         }
