@@ -17,6 +17,7 @@
 #include "scheduler/scheduler.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -56,6 +57,8 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
 
 Application::~Application()
 {
+    if (m_reading)
+        m_reading->wait();
     delete m_browser.data();
     delete m_editor.data();
     delete m_about.data();
@@ -66,13 +69,41 @@ AboutWindow *Application::aboutWindow() const
     return m_about;
 }
 
-void Application::Start(bool msgLocked)
+void Application::Start(bool msgLocked, Reading reading)
 {
-    // What a save cut short by a kill or a crash left behind.
-    if (msgLocked)
-        RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
-    Load();
     m_noTray->start();
+    if (reading == Reading::Now) {
+        // What a save cut short by a kill or a crash left behind.
+        if (msgLocked)
+            RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
+        Load();
+        return;
+    }
+    // An X11 tray's icon is mapped only once the event loop has heard back from the tray: the
+    // files are read meanwhile on a thread of their own, so a full msg folder keeps nothing
+    // waiting.
+    ShowTrayIcon();
+    auto table = std::make_shared<ReminderTable>();
+    m_reading.reset(
+        QThread::create([dir = m_programDir, table] { *table = ::LoadReminders(dir); }));
+    connect(m_reading.get(), &QThread::finished, this, [this, table, msgLocked] {
+        // Here, where no save of this program can be half-way.
+        if (msgLocked)
+            RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
+        readAtStart(std::move(*table));
+    });
+    m_reading->start();
+}
+
+void Application::readAtStart(ReminderTable table)
+{
+    m_reading->wait(); // it has said it finished: a moment at most
+    m_reading.release()->deleteLater();
+    if (m_tick->isActive())
+        return; // a save has loaded the folder and run the start-up pass since
+    m_table = std::move(table);
+    tableReloaded();
+    startPass();
 }
 
 void Application::Load(bool keepShown)
@@ -81,9 +112,15 @@ void Application::Load(bool keepShown)
         m_mainWindow->Load(keepShown);
     ShowTrayIcon();
     LoadReminders();
+    startPass();
+}
+
+void Application::startPass()
+{
     m_scheduler->CheckStartupReminders();
     TrayRefreshTicks = 0;
     m_tick->start();
+    emit loaded();
 }
 
 void Application::tick()

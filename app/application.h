@@ -19,6 +19,7 @@ class Clock;
 class MainWindow;
 class MessageCatalogue;
 class Platform;
+class QThread;
 class Scheduler;
 class TrayIcon;
 
@@ -33,16 +34,25 @@ public:
                 AlarmActions *actions = nullptr);
     ~Application() override;
 
+    // Where Start reads the reminders: at once, or on a thread of its own while the event loop
+    // puts the tray icon up (the program's own start; `loaded` tells when they are in).
+    enum class Reading
+    {
+        Now,
+        InBackground
+    };
     // The start-up sequence: the tray icon, the reminders read and the start-up pass, the
     // tick. The main window is built only when it is first needed. What a killed save left in
     // msg is removed first, unless another program may be saving there (`msgLocked` false:
     // this one does not hold msg's lock).
-    void Start(bool msgLocked = true);
+    void Start(bool msgLocked = true, Reading reading = Reading::Now);
     // The tick, twice a second ("Timer1"): the due check, and every tenth tick the tray icon
     // put up again if the tray has lost it.
     void tick();
     void ShowTrayIcon();
 
+    // Whether the reading at start is still under way in the background.
+    bool readingAtStart() const { return m_reading != nullptr; }
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
     Platform &platform() { return m_platform; }
@@ -73,6 +83,10 @@ public:
     // The ticks since the tray icon was last looked after.
     int TrayRefreshTicks = 0;
 
+signals:
+    // The reminders were read and the start-up pass is done; the tick runs from now on.
+    void loaded();
+
 public slots:
     // Shows the main window, as the tray's double-click and "Главное меню" do.
     void showMainWindow();
@@ -95,6 +109,11 @@ private:
     // The start-up sequence; it runs again on every reload after a save. A reload that shows
     // the main window again at once passes keepShown, so a shown window stays mapped.
     void Load(bool keepShown = false);
+    // The start-up pass over a table just read, then the tick.
+    void startPass();
+    // The table read in the background at start; dropped when a save read the folder anew
+    // meanwhile.
+    void readAtStart(ReminderTable table);
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
 
@@ -116,4 +135,5 @@ private:
     QPointer<AboutWindow> m_about;
     QPointer<EditorWindow> m_editor;
     QPointer<SoundBrowserWindow> m_browser;
+    std::unique_ptr<QThread> m_reading; // the reading at start, in the background
 };

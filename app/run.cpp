@@ -109,7 +109,7 @@ int RunTrayProgram(int argc, char **argv)
     const QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &klokkavard,
                      [&klokkavard] { klokkavard.quitProgram(); });
-    klokkavard.Start(instance.holdsFolderLock());
+    klokkavard.Start(instance.holdsFolderLock(), Application::Reading::InBackground);
     return app.exec();
 }
 

@@ -34,6 +34,8 @@ class TestMainWindow : public QObject
 private slots:
     void startupCreatesMsgAndFillsList();
     void startupPassFiresRunReminders();
+    void startupReadsInBackground_data();
+    void startupReadsInBackground();
     void tickFiresThroughScheduler();
     void trayIconRenewedOnlyWhenLost();
     void trayActivation_data();
@@ -116,6 +118,52 @@ void TestMainWindow::startupPassFiresRunReminders()
                   QString(), true, QStringLiteral("hello"));
     f.start();
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")});
+}
+
+// The program's own start reads msg on a thread while the event loop puts the tray icon up:
+// nothing is in the table, fired or ticking before the read is in, and a save in the editor
+// meanwhile reads the folder itself, the read at start then dropped.
+void TestMainWindow::startupReadsInBackground_data()
+{
+    QTest::addColumn<bool>("savedMeanwhile");
+    QTest::newRow("read comes in") << false;
+    QTest::newRow("saved meanwhile") << true;
+}
+
+void TestMainWindow::startupReadsInBackground()
+{
+    QFETCH(bool, savedMeanwhile);
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
+                  QString(), true, QStringLiteral("hello"));
+    f.addReminder(QStringLiteral("1"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    QVERIFY(QFile::copy(QDir(f.msgDir()).filePath(QStringLiteral("1")),
+                        QDir(f.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
+    Application &app = f.start(Application::Reading::InBackground);
+    QSignalSpy loaded(&app, &Application::loaded);
+    QVERIFY(app.readingAtStart());
+    QCOMPARE(f.platform.trayHost->putUps, 1); // the icon does not wait for the files
+    QCOMPARE(app.table().size(), 0);
+    QVERIFY(!Timer1(&app)->isActive());
+    QVERIFY(f.actions.calls.isEmpty());
+    const QPointer<MainWindow> w = app.mainWindow(); // asked for before the read is in
+    QCOMPARE(List1(w)->count(), 0);
+
+    QPointer<EditorWindow> editor;
+    if (savedMeanwhile) {
+        app.OpenEditorForNew();
+        editor = app.editorWindow();
+        emit editor->saved(); // the save's own load, before the event loop hears of the read
+        QCOMPARE(loaded.size(), 1);
+    }
+    QTRY_VERIFY(!app.readingAtStart());
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(app.table().FileName, (QStringList{"0", "1"}));
+    QCOMPARE(List1(w)->count(), 2);
+    QVERIFY(Timer1(&app)->isActive());
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")}); // once
+    QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
+    delete editor.data();
 }
 
 void TestMainWindow::tickFiresThroughScheduler()
