@@ -17,7 +17,15 @@
 #include "scheduler/scheduler.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QDir>
+
+namespace {
+
+// Files read in one step of the reading at start, about a millisecond: between the steps the
+// event loop answers the tray and maps the icon.
+constexpr int kFilesPerStep = 16;
+
+} // namespace
 
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
@@ -46,6 +54,8 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     m_tick = Named(new QTimer(this), "Timer1");
     m_tick->setInterval(500);
     connect(m_tick, &QTimer::timeout, this, &Application::tick);
+    m_readStep = new QTimer(this);
+    connect(m_readStep, &QTimer::timeout, this, &Application::readStep);
     m_noTray = Named(new QTimer(this), "noTrayTimer");
     m_noTray->setSingleShot(true);
     m_noTray->setInterval(10000);
@@ -57,8 +67,6 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
 
 Application::~Application()
 {
-    if (m_reading)
-        m_reading->wait();
     delete m_browser.data();
     delete m_editor.data();
     delete m_about.data();
@@ -79,35 +87,47 @@ void Application::Start(bool msgLocked, Reading reading)
         Load();
         return;
     }
-    // An X11 tray's icon is mapped only once the event loop has heard back from the tray: the
-    // files are read meanwhile on a thread of their own, so a full msg folder keeps nothing
-    // waiting.
+    // An X11 tray's icon is mapped only once the event loop has heard back from the tray: a
+    // full msg folder read in one go would keep it waiting.
     ShowTrayIcon();
-    auto table = std::make_shared<ReminderTable>();
-    m_reading.reset(
-        QThread::create([dir = m_programDir, table] { *table = ::LoadReminders(dir); }));
-    connect(m_reading.get(), &QThread::finished, this, [this, table, msgLocked] {
-        // Here, where no save of this program can be half-way.
-        if (msgLocked)
-            RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
-        readAtStart(std::move(*table));
-    });
-    m_reading->start();
+    m_startRead = {};
+    m_startRead.removeStale = msgLocked;
+    m_readStep->start();
 }
 
-void Application::readAtStart(ReminderTable table)
+bool Application::readingAtStart() const
 {
-    m_reading->wait(); // it has said it finished: a moment at most
-    m_reading.release()->deleteLater();
-    if (m_tick->isActive())
-        return; // a save has loaded the folder and run the start-up pass since
-    m_table = std::move(table);
+    return m_readStep->isActive();
+}
+
+void Application::readStep()
+{
+    const QString msg = MsgFolder(m_programDir);
+    StartRead &read = m_startRead;
+    if (read.next < 0) {
+        if (read.removeStale)
+            RemoveStaleTemporaryFiles(msg);
+        QDir().mkpath(msg);
+        read.names = ListReminderFolder(msg);
+        read.next = 0;
+        return;
+    }
+    // As LoadReminders reads them, in order.
+    for (int n = 0; n < kFilesPerStep && read.next < read.names.size(); ++n)
+        AppendReminderFile(read.table, msg, read.names[read.next++]);
+    if (read.next < read.names.size())
+        return;
+    m_readStep->stop();
+    m_table = std::exchange(read, {}).table;
     tableReloaded();
     startPass();
 }
 
 void Application::Load(bool keepShown)
 {
+    // A save during the reading at start: the folder is read whole now.
+    m_readStep->stop();
+    m_startRead = {};
     if (m_mainWindow)
         m_mainWindow->Load(keepShown);
     ShowTrayIcon();

@@ -19,7 +19,6 @@ class Clock;
 class MainWindow;
 class MessageCatalogue;
 class Platform;
-class QThread;
 class Scheduler;
 class TrayIcon;
 
@@ -34,8 +33,9 @@ public:
                 AlarmActions *actions = nullptr);
     ~Application() override;
 
-    // Where Start reads the reminders: at once, or on a thread of its own while the event loop
-    // puts the tray icon up (the program's own start; `loaded` tells when they are in).
+    // Where Start reads the reminders: at once, or a few files at a time from the event loop,
+    // which puts the tray icon up meanwhile (the program's own start; `loaded` tells when they
+    // are in).
     enum class Reading
     {
         Now,
@@ -52,7 +52,7 @@ public:
     void ShowTrayIcon();
 
     // Whether the reading at start is still under way in the background.
-    bool readingAtStart() const { return m_reading != nullptr; }
+    bool readingAtStart() const;
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
     Platform &platform() { return m_platform; }
@@ -111,9 +111,9 @@ private:
     void Load(bool keepShown = false);
     // The start-up pass over a table just read, then the tick.
     void startPass();
-    // The table read in the background at start; dropped when a save read the folder anew
-    // meanwhile.
-    void readAtStart(ReminderTable table);
+    // One step of the reading at start: the listing, or the next few files; after the last,
+    // the table and the start-up pass.
+    void readStep();
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
 
@@ -135,5 +135,13 @@ private:
     QPointer<AboutWindow> m_about;
     QPointer<EditorWindow> m_editor;
     QPointer<SoundBrowserWindow> m_browser;
-    std::unique_ptr<QThread> m_reading; // the reading at start, in the background
+    // The reading at start: each timeout is a step; a load (after a save) ends it.
+    QTimer *m_readStep = nullptr;
+    struct StartRead
+    {
+        bool removeStale = false; // what a killed save left goes first
+        QStringList names;        // msg's reminder files, once listed
+        qsizetype next = -1;      // the next name to read; -1 before the listing
+        ReminderTable table;
+    } m_startRead;
 };

@@ -120,9 +120,9 @@ void TestMainWindow::startupPassFiresRunReminders()
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")});
 }
 
-// The program's own start reads msg on a thread while the event loop puts the tray icon up:
-// nothing is in the table, fired or ticking before the read is in, and a save in the editor
-// meanwhile reads the folder itself, the read at start then dropped.
+// The program's own start reads msg a few files at a time from the event loop, which puts the
+// tray icon up meanwhile: nothing is in the table, fired or ticking before the read is in, and
+// a save in the editor meanwhile reads the folder whole, ending the reading at start.
 void TestMainWindow::startupReadsInBackground_data()
 {
     QTest::addColumn<bool>("savedMeanwhile");
@@ -136,7 +136,13 @@ void TestMainWindow::startupReadsInBackground()
     AppFixture f;
     f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
                   QString(), true, QStringLiteral("hello"));
-    f.addReminder(QStringLiteral("1"), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    // More files than one step reads; "10" and "11" come before "2".
+    QStringList names{"0"};
+    for (int i = 1; i < 40; ++i) {
+        names << QString::number(i);
+        f.addReminder(names.last(), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    }
+    names.sort();
     QVERIFY(QFile::copy(QDir(f.msgDir()).filePath(QStringLiteral("1")),
                         QDir(f.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
     Application &app = f.start(Application::Reading::InBackground);
@@ -153,13 +159,17 @@ void TestMainWindow::startupReadsInBackground()
     if (savedMeanwhile) {
         app.OpenEditorForNew();
         editor = app.editorWindow();
-        emit editor->saved(); // the save's own load, before the event loop hears of the read
+        QCoreApplication::processEvents(); // the listing and a step or so
+        QVERIFY(app.readingAtStart());
+        emit editor->saved(); // the save's own load
+        QVERIFY(!app.readingAtStart());
         QCOMPARE(loaded.size(), 1);
     }
     QTRY_VERIFY(!app.readingAtStart());
+    QTest::qWait(20); // no step is left to run
     QCOMPARE(loaded.size(), 1);
-    QCOMPARE(app.table().FileName, (QStringList{"0", "1"}));
-    QCOMPARE(List1(w)->count(), 2);
+    QCOMPARE(app.table().FileName, names);
+    QCOMPARE(List1(w)->count(), 40);
     QVERIFY(Timer1(&app)->isActive());
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")}); // once
     QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
