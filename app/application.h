@@ -51,7 +51,7 @@ public:
     void tick();
     void ShowTrayIcon();
 
-    // Whether the reading at start is still under way in the background.
+    // Whether the reading at start, a step at a time, is still under way.
     bool readingAtStart() const;
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
