@@ -22,6 +22,14 @@
 #include <QDir>
 #include <QTranslator>
 
+namespace {
+
+// Files read in one step of the reading at start, about a millisecond: between the steps the
+// event loop answers the tray and maps the icon.
+constexpr int kFilesPerStep = 16;
+
+} // namespace
+
 Application::Application(const QString &programDir, const Clock &clock, Platform &platform,
                          AlarmActions *actions)
     : m_qtTexts(std::make_unique<QTranslator>()), m_programDir(programDir), m_clock(clock),
@@ -59,6 +67,8 @@ Application::Application(const QString &programDir, const Clock &clock, Platform
     m_tick = Named(new QTimer(this), "Timer1");
     m_tick->setInterval(500);
     connect(m_tick, &QTimer::timeout, this, &Application::tick);
+    m_readStep = new QTimer(this);
+    connect(m_readStep, &QTimer::timeout, this, &Application::readStep);
     m_noTray = Named(new QTimer(this), "noTrayTimer");
     m_noTray->setSingleShot(true);
     m_noTray->setInterval(10000);
@@ -80,15 +90,50 @@ AboutWindow *Application::aboutWindow() const
     return m_about;
 }
 
-void Application::Start(bool msgLocked)
+void Application::Start(bool msgLocked, Reading reading)
 {
-    // What a save cut short by a kill or a crash left behind.
-    if (msgLocked)
-        RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
-    Load();
-    // Once a start: a load after a save rings only what was saved (editorDone).
-    m_scheduler->CheckStartupReminders();
     m_noTray->start();
+    if (reading == Reading::Now) {
+        // What a save cut short by a kill or a crash left behind.
+        if (msgLocked)
+            RemoveStaleTemporaryFiles(MsgFolder(m_programDir));
+        Load();
+        return;
+    }
+    // An X11 tray's icon is mapped only once the event loop has heard back from the tray: a
+    // full msg folder read in one go would keep it waiting.
+    ShowTrayIcon();
+    m_startRead = {};
+    m_startRead.removeStale = msgLocked;
+    m_readStep->start();
+}
+
+bool Application::readingAtStart() const
+{
+    return m_readStep->isActive();
+}
+
+void Application::readStep()
+{
+    const QString msg = MsgFolder(m_programDir);
+    StartRead &read = m_startRead;
+    if (read.next < 0) {
+        if (read.removeStale)
+            RemoveStaleTemporaryFiles(msg);
+        QDir().mkpath(msg);
+        read.names = ListReminderFolder(msg);
+        read.next = 0;
+        return;
+    }
+    // As LoadReminders reads them, in order.
+    for (int n = 0; n < kFilesPerStep && read.next < read.names.size(); ++n)
+        AppendReminderFile(read.table, msg, read.names[read.next++]);
+    if (read.next < read.names.size())
+        return;
+    m_readStep->stop();
+    m_table = std::exchange(read, {}).table;
+    tableReloaded();
+    tableIn();
 }
 
 void Application::tellRemindersCopied(const CopiedReminders &copied)
@@ -100,12 +145,25 @@ void Application::tellRemindersCopied(const CopiedReminders &copied)
 
 void Application::Load(bool keepShown)
 {
+    // A save during the reading at start: the folder is read whole now.
+    m_readStep->stop();
+    m_startRead = {};
     if (m_mainWindow)
         m_mainWindow->Load(keepShown);
     ShowTrayIcon();
     LoadReminders();
+    tableIn();
+}
+
+void Application::tableIn()
+{
+    // Once a start: a load after a save rings only what was saved (editorDone).
+    if (!m_startPassDone)
+        m_scheduler->CheckStartupReminders();
+    m_startPassDone = true;
     TrayRefreshTicks = 0;
     m_tick->start();
+    emit loaded();
 }
 
 void Application::tick()
@@ -210,7 +268,10 @@ void Application::editorDone(bool saved)
         return;
     }
     const ReminderTable before = m_table;
+    const bool starting = !m_startPassDone; // then the load rings what runs at start
     reloadMainWindow();
+    if (starting)
+        return;
     // The reminder saved, new or changed, is the one row unlike every row before.
     QStringList changed;
     for (int i = 0; i < m_table.size(); ++i) {

@@ -40,11 +40,19 @@ public:
                 AlarmActions *actions = nullptr);
     ~Application() override;
 
+    // Where Start reads the reminders: at once, or a few files at a time from the event loop,
+    // which puts the tray icon up meanwhile (the program's own start; `loaded` tells when they
+    // are in).
+    enum class Reading
+    {
+        Now,
+        InBackground
+    };
     // The start-up sequence: the tray icon, the reminders read and the start-up pass, the
     // tick. The main window is built only when it is first needed. What a killed save left in
     // msg is removed first, unless another program may be saving there (`msgLocked` false:
     // this one does not hold msg's lock).
-    void Start(bool msgLocked = true);
+    void Start(bool msgLocked = true, Reading reading = Reading::Now);
     // The tick, twice a second ("Timer1"): the due check, and every tenth tick the tray icon
     // put up again if the tray has lost it.
     void tick();
@@ -53,6 +61,8 @@ public:
     // the scheduler says it may have changed, and at midnight for "сегодня" and "завтра".
     void updateNextRing();
 
+    // Whether the reading at start, a step at a time, is still under way.
+    bool readingAtStart() const;
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
     Platform &platform() { return m_platform; }
@@ -85,6 +95,10 @@ public:
     // The ticks since the tray icon was last looked after.
     int TrayRefreshTicks = 0;
 
+signals:
+    // The reminders were read and the start-up pass is done; the tick runs from now on.
+    void loaded();
+
 public slots:
     // Shows the main window, as the tray's double-click and "Главное меню" do.
     void showMainWindow();
@@ -108,6 +122,11 @@ private:
     // reload that shows the main window again at once passes keepShown, so a shown window
     // stays mapped.
     void Load(bool keepShown = false);
+    // The table is in: the start-up pass, once a start, then the tick.
+    void tableIn();
+    // One step of the reading at start: the listing, or the next few files; after the last,
+    // the table and the start-up pass.
+    void readStep();
     // After a save: the main window is loaded again and ends shown and enabled.
     void reloadMainWindow();
 
@@ -138,4 +157,14 @@ private:
     std::optional<quint64> m_ringChanges;
     QDate m_ringDay;
     QDateTime m_ringAt;
+    // The reading at start: each timeout is a step; a load (after a save) ends it.
+    QTimer *m_readStep = nullptr;
+    bool m_startPassDone = false;
+    struct StartRead
+    {
+        bool removeStale = false; // what a killed save left goes first
+        QStringList names;        // msg's reminder files, once listed
+        qsizetype next = -1;      // the next name to read; -1 before the listing
+        ReminderTable table;
+    } m_startRead;
 };

@@ -129,7 +129,7 @@ int RunTrayProgram(int argc, char **argv)
     const QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &klokkavard,
                      [&klokkavard] { klokkavard.quitProgram(); });
-    klokkavard.Start(instance.holdsFolderLock());
+    klokkavard.Start(instance.holdsFolderLock(), Application::Reading::InBackground);
     if (copied.any())
         klokkavard.tellRemindersCopied(copied);
     return app.exec();

@@ -53,11 +53,11 @@ struct AppFixture
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    Application &start()
+    Application &start(Application::Reading reading = Application::Reading::Now)
     {
         app = std::make_unique<Application>(dir.path(), clock, platform, &actions);
         app->quitProgram = [this] { ++quits; };
-        app->Start();
+        app->Start(true, reading);
         return *app;
     }
 };

@@ -37,6 +37,8 @@ class TestMainWindow : public QObject
 private slots:
     void startupCreatesMsgAndFillsList();
     void startupPassFiresRunReminders();
+    void startupReadsInBackground_data();
+    void startupReadsInBackground();
     void tickFiresThroughScheduler();
     void tooltipNamesNextRing();
     void trayIconRenewedOnlyWhenLost();
@@ -125,6 +127,62 @@ void TestMainWindow::startupPassFiresRunReminders()
                   QString(), true, QStringLiteral("hello"));
     f.start();
     QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")});
+}
+
+// The program's own start reads msg a few files at a time from the event loop, which puts the
+// tray icon up meanwhile: nothing is in the table, fired or ticking before the read is in, and
+// a save in the editor meanwhile reads the folder whole, ending the reading at start.
+void TestMainWindow::startupReadsInBackground_data()
+{
+    QTest::addColumn<bool>("savedMeanwhile");
+    QTest::newRow("read comes in") << false;
+    QTest::newRow("saved meanwhile") << true;
+}
+
+void TestMainWindow::startupReadsInBackground()
+{
+    QFETCH(bool, savedMeanwhile);
+    AppFixture f;
+    f.addReminder(QStringLiteral("0"), QStringLiteral("always"), QString(), QStringLiteral("run"),
+                  QString(), true, QStringLiteral("hello"));
+    // More files than one step reads; "10" and "11" come before "2".
+    QStringList names{"0"};
+    for (int i = 1; i < 40; ++i) {
+        names << QString::number(i);
+        f.addReminder(names.last(), QStringLiteral("always"), QString(), QStringLiteral("9:05"));
+    }
+    names.sort();
+    QVERIFY(QFile::copy(QDir(f.msgDir()).filePath(QStringLiteral("1")),
+                        QDir(f.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
+    Application &app = f.start(Application::Reading::InBackground);
+    QSignalSpy loaded(&app, &Application::loaded);
+    QVERIFY(app.readingAtStart());
+    QCOMPARE(f.platform.trayHost->putUps, 1); // the icon does not wait for the files
+    QCOMPARE(app.table().size(), 0);
+    QVERIFY(!Timer1(&app)->isActive());
+    QVERIFY(f.actions.calls.isEmpty());
+    const QPointer<MainWindow> w = app.mainWindow(); // asked for before the read is in
+    QCOMPARE(List1(w)->count(), 0);
+
+    QPointer<EditorWindow> editor;
+    if (savedMeanwhile) {
+        app.OpenEditorForNew();
+        editor = app.editorWindow();
+        QCoreApplication::processEvents(); // the listing and a step or so
+        QVERIFY(app.readingAtStart());
+        emit editor->saved(); // the save's own load
+        QVERIFY(!app.readingAtStart());
+        QCOMPARE(loaded.size(), 1);
+    }
+    QTRY_VERIFY(!app.readingAtStart());
+    QTest::qWait(20); // no step is left to run
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(app.table().FileName, names);
+    QCOMPARE(List1(w)->count(), 40);
+    QVERIFY(Timer1(&app)->isActive());
+    QCOMPARE(f.actions.calls, QStringList{QStringLiteral("message hello")}); // once
+    QVERIFY(!QFileInfo::exists(QDir(f.msgDir()).filePath(QStringLiteral(".klokkavard-3f2a9.tmp"))));
+    delete editor.data();
 }
 
 void TestMainWindow::tickFiresThroughScheduler()
