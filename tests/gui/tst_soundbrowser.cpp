@@ -672,7 +672,7 @@ void TestSoundBrowser::fileThatDoesNotPlay_data()
     QTest::newRow("empty") << QStringLiteral("a.wav") << "write" << QByteArray("");
     QTest::newRow("text") << QStringLiteral("a.wav") << "write" << QByteArray("Купить хлеба\r\n");
     QTest::newRow("damaged wave") << QStringLiteral("a.wav") << "write"
-                                  << QByteArray("RIFF\xff\xff\x00\x00WAVEfmt \x10\x00", 20);
+                                  << QByteArray("RIFF\xff\xff\x00\x00WAVEfmt \x10\x00", 18);
     QTest::newRow("removed since listed") << QStringLiteral("B.WAV") << "remove" << QByteArray();
     // A link to a FIFO would block whoever opens it: it is never opened.
     QTest::newRow("a link to a FIFO since listed")
