@@ -1,7 +1,7 @@
 #include "scheduler/alarmwindows/signalwindow.h"
 
-#include "resources/pictures.h"
 #include "reminders/soundfile.h"
+#include "resources/pictures.h"
 #include "scheduler/alarmwindows/alarmwindow.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "scheduler/snoozes.h"
@@ -56,6 +56,10 @@ SignalWindow::SignalWindow(Platform &platform, SoundModule &sounds, const QStrin
                        "Command2");
     connect(m_okButton, &QPushButton::clicked, this, &QWidget::close);
     setDefaultButton(m_okButton);
+    // The keyboard starts on Ok, as before there was a snooze; Tab goes on to the snooze.
+    setTabOrder(m_okButton, m_snoozeButton);
+    setTabOrder(m_snoozeButton, m_snoozeChoice);
+    m_okButton->setFocus();
     addClosePicture(7020, 80);
     MakeAlarmWindow(this, platform);
 }

@@ -863,7 +863,8 @@ void TestAlarmWindows::snoozeFromTheMessage()
         choices << cmbSnooze(w)->itemText(i);
     QCOMPARE(choices, (QStringList{"5 мин", "10 мин", "15 мин", "30 мин", "1 час"}));
     QCOMPARE(cmbSnooze(w)->currentText(), QStringLiteral("10 мин"));
-    // Reached by Tab: the snooze, its length, Ok.
+    // The keyboard starts on Ok; Tab reaches the snooze and its length.
+    QCOMPARE(w->focusWidget(), static_cast<QWidget *>(Command2(w)));
     QVERIFY(cmdSnooze(w)->focusPolicy() & Qt::TabFocus);
     QVERIFY(cmbSnooze(w)->focusPolicy() & Qt::TabFocus);
     QVERIFY(!cmdSnooze(w)->geometry().intersects(Command2(w)->geometry()));
