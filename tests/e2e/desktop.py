@@ -373,8 +373,11 @@ class Desktop:
         """Does action(icon, x, y) at the centre of the program's tray icon, then waits up to
         timeout seconds for outcome() to give a true value, which it returns. A program may
         put up its icon anew now and then, as a new window: an action that met the old icon
-        just as it went is done again on the new one (up to twice). Otherwise a missing
-        outcome fails at once."""
+        just as it went is done again on the new one (up to twice). An action that brought
+        nothing while the icon stayed is done once more, as a user would, and logged: on a
+        loaded machine a right click once opened no menu, which some 200 runs here did not
+        repeat. A second miss fails."""
+        missed = False
         for _ in range(3):
             icon = self.wait_tray_icon(program, 10)
             self.x.watch_window(icon)
@@ -393,9 +396,13 @@ class Desktop:
                 if self.x.viewable(icon):
                     raise
             self.x.new_windows(0)
-            if icon not in self.x.went_away and self.x.viewable(icon):
+            if icon in self.x.went_away or not self.x.viewable(icon):
+                self.log("the tray icon was put up anew meanwhile: once more")
+            elif missed:
                 break
-            self.log("the tray icon was put up anew meanwhile: once more")
+            else:
+                missed = True
+                self.log(f"no {what} within {timeout} s, the icon unchanged: once more")
         self.fail(f"no {what} within {timeout} s")
 
     def _visible_of(self, pid):
