@@ -123,6 +123,24 @@ QTimeZone ZoneOf(const QDateTime &moment)
     return QTimeZone();
 }
 
+// The readings due in the real minute that begins at `start`: its own, `shown`, and at the
+// first minute after the clocks were put forward, those they skipped, from `first` up to
+// `shown`. Otherwise `first` is `shown`. The tick and the search for the next ring both ask.
+struct DueReadings
+{
+    QDateTime first;
+    QDateTime shown;
+};
+
+DueReadings ReadingsDueIn(const QDateTime &start)
+{
+    const QDateTime before = PlainReading(start.addMSecs(-kMinuteMs));
+    const QDateTime shown = PlainReading(start);
+    if (before < shown && before.msecsTo(shown) <= kLongestSkipMs)
+        return {before.addMSecs(kMinuteMs), shown};
+    return {shown, shown};
+}
+
 // A real minute that a reading is due in: its own, or the first after the clocks were put
 // forward over it (`skipped`).
 struct RealMinute
@@ -184,34 +202,21 @@ QList<RealMinute> RealMinutes::find(const QDateTime &reading) const
     return nearChange(reading, guessMs);
 }
 
-// The minutes around a change, as the tick sees them (Minutes::add).
+// The minutes around a change, each asked which readings are due in it as the tick asks.
 QList<RealMinute> RealMinutes::nearChange(const QDateTime &reading, qint64 guessMs) const
 {
     const QDateTime &like = m_like;
     QList<RealMinute> minutes;
     const qint64 first = guessMs - kNearChangeMs - kHourMs;
-    QDateTime before = PlainReading(InZoneOf(like, first - kMinuteMs));
     for (qint64 ms = first; ms <= guessMs + kNearChangeMs + kHourMs; ms += kMinuteMs) {
         const QDateTime start = InZoneOf(like, ms);
-        const QDateTime shown = PlainReading(start);
-        if (shown == reading)
+        const DueReadings due = ReadingsDueIn(start);
+        if (due.shown == reading)
             minutes << RealMinute{start, false};
-        else if (before < reading && reading < shown && before.msecsTo(shown) <= kLongestSkipMs)
+        else if (due.first <= reading && reading < due.shown)
             minutes << RealMinute{start, true};
-        before = shown;
     }
     return minutes;
-}
-
-// The first reading due in the real minute that begins at `start`: its own, or after the clocks
-// were put forward the first they skipped.
-QDateTime FirstReadingOf(const QDateTime &start)
-{
-    const QDateTime before = PlainReading(InZoneOf(start, start.toMSecsSinceEpoch() - kMinuteMs));
-    const QDateTime shown = PlainReading(start);
-    if (before < shown && before.msecsTo(shown) <= kLongestSkipMs)
-        return before.addMSecs(kMinuteMs);
-    return shown;
 }
 
 // How many readings a row's search tries at most: every rule finds its next day at once, and
@@ -241,7 +246,7 @@ std::optional<QDateTime> RowNextFrom(const ReminderTable &table, int index, cons
     const std::optional<QTime> firstOfDay = timeRule.next(timeNumbers, QTime(0, 0));
     if (!firstOfDay || !timeRule.due(timeNumbers, MinuteTextsOf(*firstOfDay)))
         return {};
-    QDateTime reading = FirstReadingOf(from);
+    QDateTime reading = ReadingsDueIn(from).first;
     for (int tries = 0; tries < kMostTries; ++tries) {
         const QDate day = dateRule.next(dateNumbers, reading.date());
         // A day the rule names that its due test refuses: its numbers are no date it rings on.
@@ -284,19 +289,14 @@ bool LostSight(qint64 wallStepMs, qint64 realStepMs)
 class Scheduler::Minutes
 {
 public:
-    // Adds the readings due in the real minute that begins at `start`: its own, and at the
-    // first minute after the clocks were put forward, the ones they skipped. `previous` is the
-    // start of the real minute before.
-    void add(const QDateTime &previous, const QDateTime &start)
+    // Adds the readings due in the real minute that begins at `start`.
+    void add(const QDateTime &start)
     {
-        const QDateTime before = PlainReading(previous);
-        const QDateTime shown = PlainReading(start);
+        const DueReadings due = ReadingsDueIn(start);
         const int offset = start.offsetFromUtc();
-        if (before.msecsTo(shown) <= kLongestSkipMs) {
-            for (QDateTime r = before.addMSecs(kMinuteMs); r < shown; r = r.addMSecs(kMinuteMs))
-                addReading(r, true, offset);
-        }
-        addReading(shown, false, offset);
+        for (QDateTime r = due.first; r < due.shown; r = r.addMSecs(kMinuteMs))
+            addReading(r, true, offset);
+        addReading(due.shown, false, offset);
     }
 
     // Adds the readings a change of zone passed over: those of the minutes after the one of
@@ -314,7 +314,7 @@ public:
     {
         const QDateTime start = MinuteStart(moment);
         Minutes minutes;
-        minutes.add(start.addMSecs(-kMinuteMs), start);
+        minutes.add(start);
         return minutes;
     }
 
@@ -398,11 +398,10 @@ void Scheduler::catchUp(const QDateTime &sinceBefore, const QDateTime &since, co
     Minutes missed;
     if (since >= now.addMSecs(-kCatchUpMs))
         missed.addPassed(sinceBefore, since);
-    QDateTime previous = MinuteStart(std::max(since, now.addMSecs(-kCatchUpMs)));
-    for (QDateTime start = previous.addMSecs(kMinuteMs); start <= now;
+    const QDateTime first = MinuteStart(std::max(since, now.addMSecs(-kCatchUpMs)));
+    for (QDateTime start = first.addMSecs(kMinuteMs); start <= now;
          start = start.addMSecs(kMinuteMs)) {
-        missed.add(previous, start);
-        previous = start;
+        missed.add(start);
     }
     walkSwitchedOnRows([&](int i) {
         QStringList keys;
