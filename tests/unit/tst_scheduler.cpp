@@ -1196,8 +1196,15 @@ int main(int argc, char *argv[])
 {
     // The timelines of the clocks going forward and back are Berlin's; the zone is read at
     // the first local time, so it is set before any.
+#ifdef Q_OS_WIN
+    // Windows's zone is the system's; a TZ left in the environment, which its C runtime reads
+    // in a form of its own, would only hide it.
+    qunsetenv("TZ");
+    _tzset();
+#else
     qputenv("TZ", "Europe/Berlin");
     tzset();
+#endif
     TestScheduler test;
     return QTest::qExec(&test, argc, argv);
 }
