@@ -37,7 +37,12 @@ void MessageBoxWindow::setMessage(const CatalogueMessage &message)
 {
     m_icon->setPixmap(Pictures::MessageIconPicture(message.icon));
     m_icon->show();
-    m_text->setText(ToDisplayText(message.text));
+    // A Windows path has no blank to wrap at, and Qt breaks no line after a backslash: a long
+    // one ran past the box's edge. Each backslash is followed by an invisible break chance,
+    // which a screen reader is not given.
+    const QString text = ToDisplayText(message.text);
+    m_text->setText(QString(text).replace(u'\\', QStringLiteral("\\\u200b")));
+    m_text->setAccessibleName(text);
     setTitle(message.title);
     const bool two = !message.secondButton.isEmpty();
     m_buttons[0]->setText(message.firstButton);

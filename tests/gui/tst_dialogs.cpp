@@ -7,6 +7,7 @@
 
 #include "buildinfo.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,6 +46,7 @@ private slots:
     void messageRightAfterAnswerIsShown();
     void nextMessageForAnotherOwnerFreesTheFirst();
     void messageTextIsPlain();
+    void longWindowsPathWrapsInsideTheBox();
     void keyboard_data();
     void keyboard();
 
@@ -246,6 +248,27 @@ void TestDialogs::messageTextIsPlain()
     messages.ShowMessage(Message::ConfirmDelete, nullptr, QStringLiteral("<b>bold</b> &amp;"));
     QCOMPARE(Label1(messages.box())->textFormat(), Qt::PlainText);
     QVERIFY(Label1(messages.box())->text().contains(QStringLiteral("<b>bold</b> &amp;")));
+}
+
+// A Windows path has no blank, and Qt breaks no line after a backslash: unhelped, a long one
+// ran past the box's edge. It wraps inside the box and still reads as it is.
+void TestDialogs::longWindowsPathWrapsInsideTheBox()
+{
+    const QString path = QStringLiteral(
+        "C:\\Users\\Александра_Константинопольская\\AppData\\Local\\klokkavard\\msg");
+    MessageCatalogue messages;
+    messages.ShowMessage(Message::RemindersCopied, nullptr, path);
+    const QLabel *text = Label1(messages.box());
+    const QRect laidOut = text->fontMetrics().boundingRect(
+        QRect(0, 0, text->width(), 10000), int(text->alignment()) | Qt::TextWordWrap, text->text());
+    QVERIFY2(
+        laidOut.width() <= text->width(),
+        qPrintable(QStringLiteral("%1 px wide in %2").arg(laidOut.width()).arg(text->width())));
+    QVERIFY(laidOut.height() <= text->height());
+    QVERIFY(QString(text->text()).remove(QChar(0x200b)).contains(path));
+    const QString read =
+        QAccessible::queryAccessibleInterface(const_cast<QLabel *>(text))->text(QAccessible::Name);
+    QVERIFY2(read.contains(path) && !read.contains(QChar(0x200b)), qPrintable(read));
 }
 
 void TestDialogs::keyboard_data()

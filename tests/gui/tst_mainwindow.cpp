@@ -1137,8 +1137,9 @@ void TestMainWindow::copiedRemindersAreTold()
     QStringList texts;
     for (const QLabel *label : app.messages().box()->findChildren<QLabel *>())
         texts << label->text();
-    QVERIFY2(texts.join(u'|').contains(QDir::toNativeSeparators(f.msgDir())),
-             qPrintable(texts.join(u'|')));
+    // The box marks where a Windows path may wrap with invisible zero-width spaces.
+    const QString shown = texts.join(u'|').remove(QChar(0x200b));
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(f.msgDir())), qPrintable(shown));
 }
 
 QTEST_MAIN(TestMainWindow)
