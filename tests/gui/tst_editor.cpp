@@ -307,6 +307,18 @@ bool PicturesMatchState(EditorWindow *e, const EditorState &s)
     return true;
 }
 
+// The first dark column of a picture, or its width if it has none.
+int FirstDarkColumn(const QImage &picture)
+{
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (qGray(picture.pixel(x, y)) < 128)
+                return x;
+        }
+    }
+    return picture.width();
+}
+
 } // namespace
 
 class TestEditor : public QObject
@@ -1685,13 +1697,17 @@ void TestEditor::leavingTheMessageClearsItsSelection()
 // The first dark column of a caption's words lies clear of its box.
 void TestEditor::captionsClearTheirBoxes()
 {
-    // The gap is kept for the Linux build's fonts; the Windows build draws its captions in the
-    // system's own (under Wine its substitutes, whose blanks are narrower: -3 px here).
-    if (QSysInfo::productType() == QLatin1String("windows"))
-        SKIP_ON_THIS_SYSTEM("the captions' gap is measured for the Linux fonts");
     EditorFixture f;
     EditorWindow *e = f.openNew();
     QVERIFY(QTest::qWaitForWindowExposed(e));
+    // Without fonts (the offscreen platform under Wine) every character, blanks too, is drawn
+    // as a box: there is no gap to measure.
+    QLabel blanks(QStringLiteral("   "));
+    blanks.setFont(Control<QLabel>(e, QStringLiteral("lblChDate"), 0)->font());
+    blanks.adjustSize();
+    const QImage blankPicture = blanks.grab().toImage();
+    if (FirstDarkColumn(blankPicture) < blankPicture.width())
+        SKIP_ON_THIS_SYSTEM("this platform draws blanks as boxes: it has no fonts");
     QStringList gaps;
     int narrowest = INT_MAX;
     for (QLabel *caption : e->findChildren<QLabel *>()) {
@@ -1701,17 +1717,9 @@ void TestEditor::captionsClearTheirBoxes()
         boxName.replace(0, 3, QStringLiteral("pic"));
         const QWidget *box = Control<QWidget>(e, boxName);
         const QImage words = caption->grab().toImage();
-        const qreal ratio = words.devicePixelRatio();
-        int first = words.width();
-        for (int x = 0; x < words.width() && first == words.width(); ++x) {
-            for (int y = 0; y < words.height(); ++y) {
-                if (qGray(words.pixel(x, y)) < 128) {
-                    first = x;
-                    break;
-                }
-            }
-        }
-        const int gap = caption->x() + int(first / ratio) - (box->x() + box->width());
+        const int first = FirstDarkColumn(words);
+        const int gap =
+            caption->x() + int(first / words.devicePixelRatio()) - (box->x() + box->width());
         gaps << QStringLiteral("%1=%2").arg(caption->objectName()).arg(gap);
         narrowest = std::min(narrowest, gap);
     }
