@@ -45,6 +45,10 @@ START = os.environ.get("KLOKKAVARD_SOAK_START", "2026-03-27 23:15")
 # tick, the bus and how well the program's fake clock is known from outside. The program
 # itself takes a tick more than 5 s late for a clock that jumped.
 EARLY, LATE = 1.5, 10.0
+# Reminders due in one minute fire one after the other, each showing its window and posting its
+# notification: a few real milliseconds each, which the fast clock makes fake seconds. So each
+# other reminder due in the same minute adds this much real time to the last one's allowance.
+PER_FIRING = 0.02
 # What fires at the start comes by this many fake seconds after the program is ready.
 START_SLACK = 30.0
 # Fake seconds after its arrival that a notification's "Ok" is pressed: well clear of the
@@ -265,9 +269,9 @@ def compare(reminders, span, seen, ready, until):
     """Per reminder, what was wrong. seen: text -> [fake arrival]. Minutes before the program
     was ready, or too near the end of watching, may have fired once or not at all. Returns the
     problems, the occurrences missing (reminder, due or None for the start, how many were due
-    with it), the count of occurrences that had to come, how late those that came were, and the
-    texts seen that belong to no reminder."""
-    problems, missing, required, lateness = {}, [], 0, []
+    with it), the count of occurrences that had to come, how late those that came were, how
+    many of them beyond their allowance, and the texts seen that belong to no reminder."""
+    problems, missing, required, lateness, late = {}, [], 0, [], 0
     minute_load = collections.Counter()
     for r in reminders:
         for at in r.due(span):
@@ -294,8 +298,11 @@ def compare(reminders, span, seen, ready, until):
                 left.remove(match)
                 if not optional:
                     lateness.append(match - at)
-                    if match - at > LATE:
-                        wrong.append(f"late: seen {span.show(match)}")
+                    allowed = LATE + (minute_load[at] - 1) * PER_FIRING * SPEED
+                    if match - at > allowed:
+                        late += 1
+                        wrong.append(f"late: seen {span.show(match)}, {minute_load[at]} due "
+                                     f"then, {allowed:.1f} s allowed")
             elif not optional:
                 missing.append((r, at, minute_load[at]))
                 wrong.append(f"missing at {span.show(at)} ({minute_load[at]} due then)")
@@ -303,7 +310,7 @@ def compare(reminders, span, seen, ready, until):
             wrong.append(f"extra or off time: seen {span.show(a)}")
         if wrong:
             problems[r] = (wrong, arrivals)
-    return problems, missing, required, lateness, seen
+    return problems, missing, required, lateness, late, seen
 
 
 def report(problems, span, missing, stray):
@@ -400,7 +407,8 @@ def scenario(desk, args):
     for note in bus.events("notifications", "notify"):
         seen[note["body"]].append(clock.fake(note["wall"]))
     arrived = sum(len(a) for a in seen.values())
-    problems, missing, required, lateness, stray = compare(reminders, span, seen, ready, until)
+    problems, missing, required, lateness, late, stray = compare(reminders, span, seen, ready,
+                                                                 until)
     if lateness:
         lateness.sort()
         log(f"{arrived} notifications; they came {lateness[len(lateness) // 2]:.1f} s (median), "
@@ -409,7 +417,7 @@ def scenario(desk, args):
     if problems or stray:
         desk.fail(f"{len(problems)} of {len(reminders)} reminders fired wrongly, "
                   f"{len(missing)} of {required} occurrences missing, "
-                  f"{sum(a > LATE for a in lateness)} more than {LATE:g} s late (seed {seed}):\n"
+                  f"{late} late (seed {seed}):\n"
                   + report(problems, span, missing, stray))
     desk.check(recorder.starts() == 0, "the shutdown was started")
 
