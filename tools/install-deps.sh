@@ -6,8 +6,11 @@
 # cross-build with Wine to run it, and strace to kill a save at each of its steps).
 set -euo pipefail
 
-build_pkgs=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2
+build_pkgs=(cmake g++ make ccache pkgconf qt6-base-dev libgl-dev libxcb1-dev
+    # The sound module plays through GStreamer: its library, and the elements that read WAV
+    # and MP3 files and play to PulseAudio.
+    libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    fonts-dejavu-core fonts-liberation2
     qt6-wayland
     # Qt's own texts in Russian; also shipped in the Windows folder.
     qt6-translations-l10n)

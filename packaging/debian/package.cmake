@@ -43,9 +43,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound module plays through Qt Multimedia's GStreamer back end (in libqt6multimedia6,
-# which dpkg-shlibdeps finds), and GStreamer loads its elements at run time: reading WAV and
-# MP3 files and the PulseAudio output are in plugins-good, no library names them.
+# The sound module plays through GStreamer (libgstreamer, which dpkg-shlibdeps finds), and
+# GStreamer loads its elements at run time: reading WAV and MP3 files and the PulseAudio
+# output are in plugins-good, no library names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 # cpack packs what was built and does not look over every target again first (nor does
 # `make install`): build, then pack.
