@@ -3,7 +3,12 @@
 // sound in the same process. Prints one line, in milliseconds from the first sound's start:
 // "load <module loaded> player <player made> first <output under way> second <the second
 // sound's own time>", or says why it could not.
-// Usage: sound_bench MODULE SOUND_FILE
+// With PLAYS, plays the file that many times instead, each with a player of its own, until its
+// output is under way or it ends by a fault, and prints "plays <n> started <n> failed <n>
+// stalled <n> hung <n>": failed when it ended by a fault (no sound server, say), stalled when
+// neither came within 5 s, hung when play() itself had not returned after 10 s (then the line
+// is printed as it stands and the process ends with status 3).
+// Usage: sound_bench MODULE SOUND_FILE [PLAYS]
 #include "reminders/soundfile.h"
 #include "scheduler/alarmwindows/soundmodule.h"
 #include "scheduler/sound/soundplayer.h"
@@ -13,7 +18,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -27,17 +36,73 @@ double UntilPlaying(SoundPlayer &player, const QElapsedTimer &since)
     return player.position() > 0 ? double(since.nsecsElapsed()) / 1e6 : -1;
 }
 
+int ManyPlays(SoundModule &module, const QString &file, int plays)
+{
+    std::atomic<int> started = 0, failed = 0, stalled = 0, done = 0;
+    std::atomic<bool> inPlay = false, finished = false;
+    std::atomic<qint64> playSince = 0;
+    const auto print = [&](int hung) {
+        std::printf("plays %d started %d failed %d stalled %d hung %d\n", done.load(),
+                    started.load(), failed.load(), stalled.load(), hung);
+        std::fflush(stdout);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    // The main thread may never come back from play(): another thread watches it.
+    std::thread watchdog([&] {
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (inPlay && clock.elapsed() - playSince > 10000) {
+                print(1);
+                std::_Exit(3);
+            }
+        }
+    });
+    for (int i = 0; i < plays; ++i) {
+        std::unique_ptr<SoundPlayer> player = module.createPlayer();
+        bool ended = false;
+        player->setEndHandler([&ended](const QString &) { ended = true; });
+        playSince = clock.elapsed();
+        inPlay = true;
+        player->play(file);
+        inPlay = false;
+        // Under way, or ended by a fault (no sound server, say): either way it answered.
+        QElapsedTimer limit;
+        limit.start();
+        while (player->position() <= 0 && !ended && limit.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (player->position() > 0)
+            ++started;
+        else if (ended)
+            ++failed;
+        else
+            ++stalled;
+        player->stop();
+        ++done;
+    }
+    finished = true;
+    watchdog.join();
+    print(0);
+    return stalled ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: sound_bench MODULE SOUND_FILE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: sound_bench MODULE SOUND_FILE [PLAYS]\n");
         return 2;
     }
     const QString sound = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     SoundModule module({QString::fromLocal8Bit(argv[1])});
+    if (argc == 4) {
+        const QString file = LocalSoundFile(QString(), sound);
+        if (file.isEmpty() || !module.load())
+            return 1;
+        return ManyPlays(module, file, std::atoi(argv[3]));
+    }
 
     QElapsedTimer first;
     first.start();
