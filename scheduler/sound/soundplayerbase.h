@@ -21,17 +21,17 @@ public:
 
 protected:
     // A new play() or stop(): what comes after is about a file of its own.
-    quint64 nextPlay() { return ++m_playing; }
-    quint64 currentPlay() const { return m_playing; }
+    quint64 nextPlay() { return ++m_plays; }
+    quint64 currentPlay() const { return m_plays; }
     // May be called from any thread; `play` is the play the report belongs to.
     void end(quint64 play, const QString &fault)
     {
         QMetaObject::invokeMethod(
             m_context.get(),
             [this, play, fault] {
-                if (play != m_playing)
+                if (play != m_plays)
                     return;
-                ++m_playing;
+                ++m_plays;
                 stopPlaying();
                 if (m_ended)
                     m_ended(fault);
@@ -44,7 +44,7 @@ protected:
 private:
     // Reports still queued go with it when the player goes.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
-    std::atomic<quint64> m_playing = 0; // counts the plays and stops
+    std::atomic<quint64> m_plays = 0; // counts the plays and stops
     std::function<void(const QString &)> m_ended;
 };
 
