@@ -41,13 +41,15 @@ SPEED = float(os.environ.get("KLOKKAVARD_SOAK_SPEED", "60"))
 ZONE = os.environ.get("KLOKKAVARD_SOAK_TZ", "Asia/Gaza")
 START = os.environ.get("KLOKKAVARD_SOAK_START", "2026-03-27 23:15")
 
-# A firing counts as on time from EARLY before its minute to LATE after it (fake seconds): the
-# tick, the bus and how well the program's fake clock is known from outside. The program
-# itself takes a tick more than 5 s late for a clock that jumped.
-EARLY, LATE = 1.5, 10.0
-# Reminders due in one minute fire one after the other, each showing its window and posting its
-# notification: a few real milliseconds each, which the fast clock makes fake seconds. So each
-# other reminder due in the same minute adds this much real time to the last one's allowance.
+# A firing counts as on time from EARLY before its minute to LATE after it, in fake seconds: the
+# tick, and how well the program's fake clock is known from outside (the program itself takes a
+# tick more than 5 s late for a clock that jumped)...
+EARLY, LATE = 1.5, 5.0
+# ...plus what a busy machine adds in real seconds, which the fast clock multiplies: waking the
+# program, the bus, and the stand-in stamping the notification...
+DELAY = 0.15
+# ...and, as reminders due in one minute fire one after the other, each showing its window and
+# posting its notification, this many real seconds for each other reminder due with it.
 PER_FIRING = 0.02
 # What fires at the start comes by this many fake seconds after the program is ready.
 START_SLACK = 30.0
@@ -265,6 +267,11 @@ class FastClock:
 # Comparing
 
 
+def allowance(due_with):
+    """Fake seconds a firing may come after its minute, with due_with reminders due then."""
+    return LATE + (DELAY + (due_with - 1) * PER_FIRING) * SPEED
+
+
 def compare(reminders, span, seen, ready, until):
     """Per reminder, what was wrong. seen: text -> [fake arrival]. Minutes before the program
     was ready, or too near the end of watching, may have fired once or not at all. Returns the
@@ -298,7 +305,7 @@ def compare(reminders, span, seen, ready, until):
                 left.remove(match)
                 if not optional:
                     lateness.append(match - at)
-                    allowed = LATE + (minute_load[at] - 1) * PER_FIRING * SPEED
+                    allowed = allowance(minute_load[at])
                     if match - at > allowed:
                         late += 1
                         wrong.append(f"late: seen {span.show(match)}, {minute_load[at]} due "
@@ -399,7 +406,7 @@ def scenario(desk, args):
             pressed += 1
         desk.check(program.running(), f"the program ended at {span.show(clock.now())}")
         time.sleep(0.1)
-    until = clock.now() - LATE
+    until = clock.now() - allowance(1)
     cpu = (program.cpu_seconds() - cpu_before) / (time.time() - real_before)
     log(f"the program used {cpu:.0%} of a processor; {pressed} notifications answered")
 
