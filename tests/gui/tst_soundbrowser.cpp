@@ -148,6 +148,9 @@ void TestSoundBrowser::init()
 void TestSoundBrowser::cleanup()
 {
     QDir::setCurrent(m_previousCurrent);
+    // A closed browser goes at the next turn of the event loop, and until then its folder
+    // watcher holds the folders open: Windows would not let them be removed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_dir.reset();
 }
 
@@ -423,7 +426,8 @@ void TestSoundBrowser::closingWithoutPath()
 void TestSoundBrowser::driveNotReady_data()
 {
     // Drives are folders of the temporary directory: "A" holds the current folder, "B" is
-    // another ready drive, "gone1" and "gone2" are mount points that do not exist.
+    // another ready drive, "gone1" and "gone2" are mount points that do not exist (on Windows,
+    // drive letters that no drive has).
     QTest::addColumn<QStringList>("drives");
     QTest::addColumn<int>("chosen");
     QTest::addColumn<int>("driveAfterOk");
@@ -446,19 +450,34 @@ void TestSoundBrowser::driveNotReady()
     QFETCH(int, driveAfterOk);
     QFETCH(QString, folderAfterOk);
     QFETCH(QString, secondMessageDrive);
-    if (QSysInfo::productType() == QLatin1String("windows"))
-        SKIP_ON_THIS_SYSTEM(
-            "drives are played by folders here; on Windows the list shows drive letters");
 
     const QDir dir(m_dir->path());
     Touch(dir.filePath(QStringLiteral("A/a1.wav")));
     Touch(dir.filePath(QStringLiteral("B/b1.wav")));
     QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("A"))));
+#ifdef Q_OS_WIN
+    // A path on a drive that is there counts as ready on Windows: the drives not ready are
+    // letters that no drive has. The list shows a drive by its letter, the message by its
+    // letter in capitals.
+    const auto rootOf = [&](const QString &drive) {
+        if (drive == QStringLiteral("gone1"))
+            return QStringLiteral("K:/");
+        if (drive == QStringLiteral("gone2"))
+            return QStringLiteral("L:/");
+        return dir.filePath(drive);
+    };
+    const auto listedAs = [](const QString &root) { return root.left(2).toLower(); };
+    const auto namedAs = [](const QString &root) { return root.left(2).toUpper(); };
+#else
+    const auto rootOf = [&](const QString &drive) { return dir.filePath(drive); };
+    const auto listedAs = [](const QString &root) { return QDir::toNativeSeparators(root); };
+    const auto namedAs = listedAs;
+#endif
     QStringList roots;
     for (const QString &drive : drives)
-        roots << dir.filePath(drive);
+        roots << rootOf(drive);
     const auto expectedMessage = [&](const QString &drive) {
-        return QStringLiteral("Нет доступа к ") + QDir::toNativeSeparators(dir.filePath(drive)) +
+        return QStringLiteral("Нет доступа к ") + namedAs(rootOf(drive)) +
                QStringLiteral("\n\nУстройство не готово.");
     };
 
@@ -468,7 +487,7 @@ void TestSoundBrowser::driveNotReady()
                                            DriveSource{[roots] { return roots; }, {}});
     browser->show();
     QCOMPARE(Drive1(browser)->currentIndex(), 0);
-    QCOMPARE(Drive1(browser)->itemText(chosen), QDir::toNativeSeparators(roots[chosen]));
+    QCOMPARE(Drive1(browser)->itemText(chosen), listedAs(roots[chosen]));
     QTRY_COMPARE(browser->listedFiles(), QStringList{"a1.wav"});
 
     Drive1(browser)->setCurrentIndex(chosen);
