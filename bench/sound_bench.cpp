@@ -26,14 +26,33 @@
 
 namespace {
 
-// Milliseconds from `since` until the player's output is under way, or -1 after 5 s.
-double UntilPlaying(SoundPlayer &player, const QElapsedTimer &since)
+enum class Outcome
 {
+    Started,
+    Failed,
+    Stalled
+};
+
+// Waits, at most 5 s, until the player's output is under way (started) or its play ends by a
+// fault (no sound server, say: failed); neither is stalled.
+Outcome AwaitOutput(SoundPlayer &player)
+{
+    bool ended = false;
+    player.setEndHandler([&ended](const QString &) { ended = true; });
     QElapsedTimer limit;
     limit.start();
-    while (player.position() <= 0 && limit.elapsed() < 5000)
+    while (player.position() <= 0 && !ended && limit.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return player.position() > 0 ? double(since.nsecsElapsed()) / 1e6 : -1;
+    player.setEndHandler({});
+    if (player.position() > 0)
+        return Outcome::Started;
+    return ended ? Outcome::Failed : Outcome::Stalled;
+}
+
+// Milliseconds from `since` until the player's output is under way, or -1.
+double UntilPlaying(SoundPlayer &player, const QElapsedTimer &since)
+{
+    return AwaitOutput(player) == Outcome::Started ? double(since.nsecsElapsed()) / 1e6 : -1;
 }
 
 int ManyPlays(SoundModule &module, const QString &file, int plays)
@@ -60,23 +79,21 @@ int ManyPlays(SoundModule &module, const QString &file, int plays)
     });
     for (int i = 0; i < plays; ++i) {
         std::unique_ptr<SoundPlayer> player = module.createPlayer();
-        bool ended = false;
-        player->setEndHandler([&ended](const QString &) { ended = true; });
         playSince = clock.elapsed();
         inPlay = true;
         player->play(file);
         inPlay = false;
-        // Under way, or ended by a fault (no sound server, say): either way it answered.
-        QElapsedTimer limit;
-        limit.start();
-        while (player->position() <= 0 && !ended && limit.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (player->position() > 0)
+        switch (AwaitOutput(*player)) {
+        case Outcome::Started:
             ++started;
-        else if (ended)
+            break;
+        case Outcome::Failed:
             ++failed;
-        else
+            break;
+        case Outcome::Stalled:
             ++stalled;
+            break;
+        }
         player->stop();
         ++done;
     }
