@@ -7,6 +7,7 @@
 #include "scheduler/scheduler.h"
 #include "scheduler/sound/soundplayer.h"
 #include "tests/fakes/fakeplatform.h"
+#include "tests/fakes/skips.h"
 #include "tests/gui/appfixture.h"
 #include "tests/gui/controls.h"
 
@@ -22,8 +23,21 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+// Whether this Windows program runs under Wine.
+bool UnderWine()
+{
+#ifdef Q_OS_WIN
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
 
 // One second of a 440 Hz tone as a 16-bit mono wave file.
 QByteArray ToneWave()
@@ -116,6 +130,8 @@ private slots:
     void onlyLocalFilesPlay();
     void localFilesPlay_data();
     void localFilesPlay();
+    void filesPlayToTheirEnd_data();
+    void filesPlayToTheirEnd();
     void missingSoundModule();
     void countdownRunsOut();
     void countdownCancelledAt381();
@@ -415,6 +431,36 @@ void TestAlarmWindows::localFilesPlay()
     QVERIFY(player);
     QCOMPARE(player->file(), played);
     QVERIFY(player->isPlaying());
+}
+
+void TestAlarmWindows::filesPlayToTheirEnd_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("tone.wav");
+    QTest::newRow("Cyrillic") << QStringLiteral("сигнал.wav");
+    // What a URL would read as a fragment, an escape, a query or a separator.
+    QTest::newRow("URL characters") << QStringLiteral("a #1 %41 & b;'c.wav");
+}
+
+// The real player plays the file to its end: a name it took wrongly would end in a fault.
+void TestAlarmWindows::filesPlayToTheirEnd()
+{
+    QFETCH(QString, name);
+    if (UnderWine())
+        SKIP_ON_THIS_SYSTEM("Wine 8's Media Foundation makes file:///C:/x of Qt's URL into the "
+                            "path /C:/x and opens nothing; Windows opens it");
+    QTemporaryDir dir;
+    const QString tone = WriteToneWave(dir.filePath(name));
+    QVERIFY(!tone.isEmpty());
+    SoundModule module({QStringLiteral(KLOKKAVARD_SOUND_MODULE)});
+    std::unique_ptr<SoundPlayer> player = module.createPlayer();
+    QVERIFY(player);
+    std::optional<QString> ended;
+    player->setEndHandler([&ended](const QString &fault) { ended = fault; });
+    player->play(tone);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), 15000);
+    QVERIFY2(ended->isEmpty(), qPrintable(*ended));
+    QVERIFY(!player->isPlaying());
 }
 
 void TestAlarmWindows::missingSoundModule()
